@@ -1,0 +1,31 @@
+#pragma once
+// Critical sections and slim reader/writer locks with the Windows calls' contract.
+
+#include <mutex>
+#include <shared_mutex>
+
+#include "platform/WinTypes.h"
+
+// Recursive: the owning thread may enter again.
+struct CRITICAL_SECTION {
+    std::recursive_mutex mutex;
+};
+
+struct SRWLOCK {
+    std::shared_mutex mutex;
+};
+
+BOOL InitializeCriticalSectionAndSpinCount(CRITICAL_SECTION* section, DWORD spinCount);
+void InitializeCriticalSection(CRITICAL_SECTION* section);
+void DeleteCriticalSection(CRITICAL_SECTION* section);
+void EnterCriticalSection(CRITICAL_SECTION* section);
+BOOL TryEnterCriticalSection(CRITICAL_SECTION* section);
+void LeaveCriticalSection(CRITICAL_SECTION* section);
+
+void InitializeSRWLock(SRWLOCK* lock);
+void AcquireSRWLockExclusive(SRWLOCK* lock);
+void ReleaseSRWLockExclusive(SRWLOCK* lock);
+void AcquireSRWLockShared(SRWLOCK* lock);
+void ReleaseSRWLockShared(SRWLOCK* lock);
+
+DWORD GetCurrentThreadId();
