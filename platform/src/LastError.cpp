@@ -1,5 +1,9 @@
 #include "platform/LastError.h"
 
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/Registry.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -61,8 +65,7 @@ constexpr SystemText kSystemTexts[] = {
     {ERROR_NO_MORE_FILES, u"There are no more files."},
     {ERROR_WRITE_FAULT, u"The system cannot write to the specified device."},
     {ERROR_READ_FAULT, u"The system cannot read from the specified device."},
-    {ERROR_SHARING_VIOLATION,
-     u"The process cannot access the file because it is being used by another process."},
+    {ERROR_SHARING_VIOLATION, u"The process cannot access the file because it is being used by another process."},
     {ERROR_LOCK_VIOLATION,
      u"The process cannot access the file because another process has locked a portion of the file."},
     {ERROR_HANDLE_EOF, u"Reached the end of the file."},
@@ -85,13 +88,23 @@ constexpr SystemText kSystemTexts[] = {
     {ERROR_NOT_FOUND, u"Element not found."},
     {ERROR_BAD_DEVICE, u"The specified device name is invalid."},
     {ERROR_CANCELLED, u"The operation was canceled by the user."},
+    {ERROR_NOT_SAME_DEVICE, u"The system cannot move the file to a different disk drive."},
+    {ERROR_ARITHMETIC_OVERFLOW, u"Arithmetic result exceeded 32 bits."},
+    {ERROR_INVALID_FLAGS, u"Invalid flags."},
+    {ERROR_UNSUPPORTED_TYPE, u"Data of this type is not supported."},
 };
 
 }  // namespace
 
-DWORD GetLastError() { return t_lastError; }
+DWORD GetLastError()
+{
+    return t_lastError;
+}
 
-void SetLastError(DWORD error) { t_lastError = error; }
+void SetLastError(DWORD error)
+{
+    t_lastError = error;
+}
 
 DWORD SetLastErrorFromErrno(int error)
 {

@@ -1,5 +1,8 @@
 #pragma once
-// Critical sections and slim reader/writer locks with the Windows calls' contract.
+// Critical sections and slim reader/writer locks with the Windows calls' contract. A record is ready
+// once constructed and must never be cleared or copied as raw memory; the initialise and delete calls
+// keep the Windows shape and do nothing more. Any thread may take a lock; it is released on the
+// thread that took it.
 
 #include <mutex>
 #include <shared_mutex>

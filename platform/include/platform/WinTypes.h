@@ -20,6 +20,7 @@ using LPCWSTR = const WCHAR*;
 using LPWSTR = WCHAR*;
 using LPCSTR = const char*;
 using DATE = double;
+using COLORREF = DWORD;  // 0x00BBGGRR
 
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;

@@ -1,0 +1,214 @@
+#include "platform/CharClass.h"
+
+#include <unicode/uchar.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "CodePageInternal.h"
+#include "Utf8.h"
+#include "platform/CString.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+using PLATFORM::IsSurrogate;
+
+struct WideTables {
+    WORD types[kWideTableSize];
+    WCHAR lower[kWideTableSize];
+    WCHAR upper[kWideTableSize];
+};
+
+bool IsHexDigit(UChar32 ch)
+{
+    return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+}
+
+// Windows counts symbols as punctuation; Unicode keeps them apart.
+bool IsWindowsPunctuation(UChar32 ch)
+{
+    constexpr uint32_t punctuationAndSymbols = U_GC_P_MASK | U_GC_S_MASK;
+    return (U_GET_GC_MASK(ch) & punctuationAndSymbols) != 0;
+}
+
+WORD ClassOf(UChar32 ch)
+{
+    if (!u_isdefined(ch))
+        return 0;
+    WORD bits = C1_DEFINED;
+    const auto set = [&bits](bool test, WORD bit) {
+        if (test)
+            bits |= bit;
+    };
+    set(u_charType(ch) == U_UPPERCASE_LETTER, C1_UPPER);
+    set(u_charType(ch) == U_LOWERCASE_LETTER, C1_LOWER);
+    set(u_isdigit(ch), C1_DIGIT);
+    set(u_isUWhiteSpace(ch), C1_SPACE);
+    set(IsWindowsPunctuation(ch), C1_PUNCT);
+    set(u_charType(ch) == U_CONTROL_CHAR, C1_CNTRL);
+    set(u_isblank(ch), C1_BLANK);
+    set(IsHexDigit(ch), C1_XDIGIT);
+    set(u_hasBinaryProperty(ch, UCHAR_ALPHABETIC), C1_ALPHA);
+    return bits;
+}
+
+// A case mapping counts only when it stays one unit.
+WCHAR SameWidth(UChar32 from, UChar32 to)
+{
+    const auto mapped = static_cast<char32_t>(to);
+    return mapped < PLATFORM::kFirstSupplementary && !IsSurrogate(mapped) ? static_cast<WCHAR>(to)
+                                                                          : static_cast<WCHAR>(from);
+}
+
+const WideTables& Wide()
+{
+    // Never destroyed: a thread may still fold text while the process exits.
+    static const WideTables* const tables = [] {
+        auto built = std::make_unique<WideTables>();
+        for (UChar32 ch = 0; ch < static_cast<UChar32>(kWideTableSize); ++ch) {
+            const auto unit = static_cast<WCHAR>(ch);
+            const bool surrogate = IsSurrogate(static_cast<char32_t>(ch));
+            built->types[ch] = surrogate ? 0 : ClassOf(ch);
+            built->lower[ch] = surrogate ? unit : SameWidth(ch, u_tolower(ch));
+            built->upper[ch] = surrogate ? unit : SameWidth(ch, u_toupper(ch));
+        }
+        return built.release();
+    }();
+    return *tables;
+}
+
+// The byte's character in the page, or false when it has none of its own.
+bool DecodeByte(UINT codePage, BYTE byte, WCHAR* ch)
+{
+    const char in = static_cast<char>(byte);
+    return MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, &in, 1, ch, 1) == 1;
+}
+
+// The page's byte for a character, or false when it takes more or none.
+bool EncodeChar(UINT codePage, WCHAR ch, BYTE* byte)
+{
+    char out[2];
+    BOOL usedDefault = FALSE;
+    BOOL* askUsedDefault = codePage == CP_UTF8 ? nullptr : &usedDefault;
+    const int written = WideCharToMultiByte(codePage, 0, &ch, 1, out, sizeof out, nullptr, askUsedDefault);
+    if (written != 1 || usedDefault)
+        return false;
+    *byte = static_cast<BYTE>(out[0]);
+    return true;
+}
+
+std::unique_ptr<NarrowCharTables> BuildNarrow(UINT codePage)
+{
+    const WideTables& wide = Wide();
+    auto tables = std::make_unique<NarrowCharTables>();
+    tables->codePage = codePage;
+    for (size_t i = 0; i < kNarrowTableSize; ++i) {
+        const auto byte = static_cast<BYTE>(i);
+        tables->types[i] = 0;
+        tables->lower[i] = tables->upper[i] = byte;
+        tables->leadByte[i] = IsDBCSLeadByteEx(codePage, byte) != FALSE;
+        WCHAR ch;
+        if (tables->leadByte[i] || !DecodeByte(codePage, byte, &ch))
+            continue;
+        tables->types[i] = wide.types[ch];
+        BYTE mapped;
+        if (EncodeChar(codePage, wide.lower[ch], &mapped))
+            tables->lower[i] = mapped;
+        if (EncodeChar(codePage, wide.upper[ch], &mapped))
+            tables->upper[i] = mapped;
+    }
+    return tables;
+}
+
+const NarrowCharTables* NarrowFor(UINT codePage)
+{
+    static std::mutex mutex;
+    static auto* const tables = new std::map<UINT, const NarrowCharTables*>;  // never destroyed, as above
+    std::lock_guard lock(mutex);
+    auto& slot = (*tables)[codePage];
+    if (!slot)
+        slot = BuildNarrow(codePage).release();
+    return slot;
+}
+
+// The ANSI page's tables, looked up without a lock while the page stays the same.
+std::atomic<const NarrowCharTables*> g_ansiTables{nullptr};
+
+DWORD MapWideInPlace(WCHAR* text, DWORD length, const WCHAR* table)
+{
+    if (!text)
+        return 0;
+    for (DWORD i = 0; i < length; ++i)
+        text[i] = table[text[i]];
+    return length;
+}
+
+DWORD MapNarrowInPlace(char* text, DWORD length, const BYTE* table, const NarrowCharTables& tables)
+{
+    if (!text)
+        return 0;
+    for (DWORD i = 0; i < length; ++i) {
+        const auto byte = static_cast<BYTE>(text[i]);
+        if (tables.leadByte[byte])
+            ++i;  // the trail byte belongs to the character; it is not a letter of its own
+        else
+            text[i] = static_cast<char>(table[byte]);
+    }
+    return length;
+}
+
+}  // namespace
+
+const WORD* GetCharTypeTableW()
+{
+    return Wide().types;
+}
+const WCHAR* GetLowerCaseTableW()
+{
+    return Wide().lower;
+}
+const WCHAR* GetUpperCaseTableW()
+{
+    return Wide().upper;
+}
+
+const NarrowCharTables* GetNarrowCharTables(UINT codePage)
+{
+    const UINT resolved = PLATFORM::ResolveCodePage(codePage);
+    if (resolved == GetACP()) {
+        const UINT ansi = resolved;
+        const NarrowCharTables* cached = g_ansiTables.load(std::memory_order_acquire);
+        if (cached && cached->codePage == ansi)
+            return cached;
+        cached = NarrowFor(ansi);
+        g_ansiTables.store(cached, std::memory_order_release);
+        return cached;
+    }
+    if (!IsValidCodePage(resolved))
+        return nullptr;
+    return NarrowFor(resolved);
+}
+
+DWORD CharLowerBuffW(WCHAR* text, DWORD length)
+{
+    return MapWideInPlace(text, length, Wide().lower);
+}
+DWORD CharUpperBuffW(WCHAR* text, DWORD length)
+{
+    return MapWideInPlace(text, length, Wide().upper);
+}
+
+DWORD CharLowerBuffA(char* text, DWORD length)
+{
+    const NarrowCharTables& tables = *GetNarrowCharTables(CP_ACP);
+    return MapNarrowInPlace(text, length, tables.lower, tables);
+}
+
+DWORD CharUpperBuffA(char* text, DWORD length)
+{
+    const NarrowCharTables& tables = *GetNarrowCharTables(CP_ACP);
+    return MapNarrowInPlace(text, length, tables.upper, tables);
+}

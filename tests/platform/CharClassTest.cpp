@@ -1,0 +1,105 @@
+// Case and character classes: one unit in, one unit out, for wide text and the ANSI page, and the
+// locale handles over them.
+
+#include <gtest/gtest.h>
+
+#include "PlatformTestSupport.h"
+#include "platform/CString.h"
+#include "platform/CharClass.h"
+#include "platform/Locale.h"
+
+using platform_test::ScopedHives;
+
+namespace {
+
+TEST(CharClass, CaseKeepsEveryPosition)
+{
+    // ß and ŉ grow under full case mapping and İ shrinks; here each stays one unit.
+    std::u16string text = u"Straße İstanbul ŉ ÀÉÎ \U0001F600 Ǆ";
+    const size_t length = text.size();
+    CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+    EXPECT_EQ(text, u"STRAßE İSTANBUL ŉ ÀÉÎ \U0001F600 Ǆ");
+    CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+    EXPECT_EQ(text, u"straße istanbul ŉ àéî \U0001F600 ǆ");
+    EXPECT_EQ(text.size(), length);
+
+    ScopedHives noRegistry;
+    std::string narrow = "Caf\xC9 \x8A\x9A \xFF";  // É Š š ÿ in 1252
+    CharLowerBuffA(narrow.data(), static_cast<DWORD>(narrow.size()));
+    EXPECT_EQ(narrow, "caf\xE9 \x9A\x9A \xFF");
+    CharUpperBuffA(narrow.data(), static_cast<DWORD>(narrow.size()));
+    EXPECT_EQ(narrow, "CAF\xC9 \x8A\x8A \x9F");  // ÿ has its capital Ÿ at 9F
+}
+
+TEST(CharClass, NarrowCaseStepsOverTwoByteCharacters)
+{
+    ScopedHives japanese("[System\\Locale]\nCodePage=dword:932\n");
+    std::string text = "AB\x83\x41\x82\x61";  // A B ア Ａ: the trail bytes 41 and 61 are no letters
+    CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
+    EXPECT_EQ(text, "ab\x83\x41\x82\x61");
+}
+
+TEST(CharClass, ClassesAsWindowsSeesThem)
+{
+    struct Case {
+        WCHAR ch;
+        bool alpha, digit, space, punct, upper, lower;
+    };
+    const Case cases[] = {
+        {u'a', true, false, false, false, false, true},
+        {u'Ä', true, false, false, false, true, false},
+        {u'7', false, true, false, false, false, false},
+        {u'\u0663', false, true, false, false, false, false},  // Arabic-Indic three
+        {u'\u3042', true, false, false, false, false, false},
+        {u'\u0915', true, false, false, false, false, false},  // Devanagari ka
+        {u'\u093E', true, false, false, false, false, false},  // its vowel sign belongs to the word
+        {u' ', false, false, true, false, false, false},
+        {u'\u00A0', false, false, true, false, false, false},
+        {u'\u3000', false, false, true, false, false, false},
+        {u'_', false, false, false, true, false, false},
+        {u'\u00BF', false, false, false, true, false, false},
+        {0xD83D, false, false, false, false, false, false},  // a surrogate half has no class
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.ch));
+        EXPECT_EQ(IsCharAlphaW(c.ch), c.alpha);
+        EXPECT_EQ(IsCharDigitW(c.ch), c.digit);
+        EXPECT_EQ(IsCharSpaceW(c.ch), c.space);
+        EXPECT_EQ(IsCharPunctW(c.ch), c.punct);
+        EXPECT_EQ(IsCharUpperW(c.ch), c.upper);
+        EXPECT_EQ(IsCharLowerW(c.ch), c.lower);
+        EXPECT_EQ(IsCharAlphaNumericW(c.ch), c.alpha || c.digit);
+    }
+    // Unicode calls these symbols; Windows calls them punctuation.
+    for (const char16_t ch : std::u16string_view(u"$+<=>^`|~!\"#%&'()*,-./:;?@[\\]{}"))
+        EXPECT_TRUE(IsCharPunctW(ch)) << static_cast<char>(ch);
+    EXPECT_TRUE(IsWordCharW(u'_'));
+    EXPECT_FALSE(IsWordCharW(u'-'));
+}
+
+TEST(Locale, HandlesOverTheTables)
+{
+    ScopedHives noRegistry;
+    _locale_t locale = _create_locale(LC_ALL, "");
+    ASSERT_NE(locale, nullptr);
+    EXPECT_EQ(_create_locale(LC_ALL, "tlh_Klingon"), nullptr);
+    EXPECT_EQ(_towlower_l(u'Ä', locale), u'ä');
+    EXPECT_EQ(_tolower_l(0xC4, locale), 0xE4);
+    EXPECT_EQ(_tolower_l(static_cast<char>(0xC4), locale), 0xE4);  // a signed char is its byte
+    EXPECT_EQ(_tolower_l(-1, locale), -1);
+    EXPECT_TRUE(_iswalnum_l(u'é', locale));
+    EXPECT_FALSE(_iswalnum_l(u'_', locale));
+    EXPECT_TRUE(_isalpha_l(0xE9, locale));
+    EXPECT_EQ(_locale_pctype(locale)[0xE9] & C1_ALNUM, C1_LOWER | C1_ALPHA);
+    EXPECT_EQ(_locale_pctype(locale)['5'] & C1_ALNUM, C1_DIGIT);
+
+    WCHAR wide[] = u"ÄBC";
+    EXPECT_EQ(_wcslwr_s_l(wide, 4, locale), 0);
+    EXPECT_EQ(std::u16string(wide), u"äbc");
+    char narrow[] = {'A', 'B'};  // no terminator inside the buffer
+    EXPECT_EQ(_strlwr_s_l(narrow, sizeof narrow, locale), EINVAL);
+    EXPECT_EQ(_strlwr_s_l(nullptr, 4, locale), EINVAL);
+    _free_locale(locale);
+}
+
+}  // namespace
