@@ -1,0 +1,150 @@
+#include "FileStream.h"
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/LastError.h"
+
+namespace SPOOLKIT::detail {
+
+namespace {
+
+static_assert(sizeof(off_t) == sizeof(LONGLONG), "streams need 64-bit file offsets");
+
+// The most that one read or write call of the system moves.
+constexpr size_t kMaxSystemTransfer = 0x7FFFF000;
+
+constexpr HRESULT kClosedStream = HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE);
+
+int ToSystemOrigin(DWORD origin)
+{
+    switch (origin) {
+        case STREAM_SEEK_SET:
+            return SEEK_SET;
+        case STREAM_SEEK_CUR:
+            return SEEK_CUR;
+        case STREAM_SEEK_END:
+            return SEEK_END;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+HRESULT HResultFromErrno()
+{
+    return HRESULT_FROM_WIN32(SetLastErrorFromErrno(errno));
+}
+
+HRESULT HResultFromLastError(DWORD fallback)
+{
+    const DWORD error = GetLastError();
+    return HRESULT_FROM_WIN32(error != ERROR_SUCCESS ? error : fallback);
+}
+
+CFileStream::CFileStream(FileDescriptor file, StreamAccess access, std::shared_ptr<INTERNAL_IFC::ITempFile> keepAlive)
+    : file_(std::move(file)), access_(access), keepAlive_(std::move(keepAlive))
+{
+}
+
+HRESULT CFileStream::Close()
+{
+    if (!file_)
+        return S_OK;
+    // close() releases the descriptor even when it reports an error (a late write failure).
+    const int result = ::close(file_.release());
+    return result == 0 ? S_OK : HResultFromErrno();
+}
+
+HRESULT CFileStream::Read(void* buffer, ULONG count, ULONG* read)
+{
+    if (read)
+        *read = 0;
+    if (!file_)
+        return kClosedStream;
+    if (!buffer && count)
+        return E_POINTER;
+    auto* bytes = static_cast<BYTE*>(buffer);
+    size_t done = 0;
+    // A short read of the system is not the end of the file: only a read of 0 bytes is.
+    while (done < count) {
+        const ssize_t n = ::read(file_.get(), bytes + done, std::min<size_t>(count - done, kMaxSystemTransfer));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const HRESULT failure = HResultFromErrno();
+            if (read)
+                *read = static_cast<ULONG>(done);
+            return failure;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (read)
+        *read = static_cast<ULONG>(done);
+    return S_OK;
+}
+
+HRESULT CFileStream::Write(const void* data, ULONG count, ULONG* written)
+{
+    if (written)
+        *written = 0;
+    if (!file_)
+        return kClosedStream;
+    if (access_ != StreamAccess::ReadWrite)
+        return E_ACCESSDENIED;
+    if (!data && count)
+        return E_POINTER;
+    const auto* bytes = static_cast<const BYTE*>(data);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(file_.get(), bytes + done, std::min<size_t>(count - done, kMaxSystemTransfer));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const HRESULT failure = HResultFromErrno();
+            if (written)
+                *written = static_cast<ULONG>(done);
+            return failure;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (written)
+        *written = static_cast<ULONG>(done);
+    return S_OK;
+}
+
+HRESULT CFileStream::Seek(LONGLONG offset, DWORD origin, ULONGLONG* newPosition)
+{
+    if (!file_)
+        return kClosedStream;
+    const int systemOrigin = ToSystemOrigin(origin);
+    if (systemOrigin < 0)
+        return E_INVALIDARG;
+    const off_t position = ::lseek(file_.get(), static_cast<off_t>(offset), systemOrigin);
+    if (position < 0)
+        return HResultFromErrno();
+    if (newPosition)
+        *newPosition = static_cast<ULONGLONG>(position);
+    return S_OK;
+}
+
+HRESULT CFileStream::Stat(STATSTG* status, DWORD /*flags: the status carries no name*/)
+{
+    if (!status)
+        return E_POINTER;
+    if (!file_)
+        return kClosedStream;
+    ULONGLONG size = 0;
+    if (!GetFileSize(file_, &size))
+        return HResultFromLastError(ERROR_INVALID_HANDLE);
+    status->cbSize = size;
+    return S_OK;
+}
+
+}  // namespace SPOOLKIT::detail
