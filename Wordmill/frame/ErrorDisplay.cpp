@@ -1,0 +1,22 @@
+#include "Wordmill/frame/ErrorDisplay.h"
+
+#include "Wordmill/frame/Log.h"
+
+void CDisplayToLog::Display(const CCP_Exception& e, const std::u16string& text, const std::u16string& /*title*/)
+{
+    if (log_)
+        log_->LogError(e, text);
+}
+
+std::shared_ptr<IDisplayErr> MakeDisplayToLog(INTERNAL_IFC::ILog* log)
+{
+    return std::make_shared<CDisplayToLog>(log);
+}
+
+void CDisplayToString::Display(const CCP_Exception& e, const std::u16string& text, const std::u16string& /*title*/)
+{
+    if (const auto log = GetLog())
+        log->LogError(e, text);
+    if (target_)
+        target_->append(text);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// A short-lived view over one host item that fetches the item's attribute view and its parent once, on
+// first use, keeps them, and composes the texts the library asks of items. The wrapper shares the item
+// with its caller; it reflects the item as it was when first asked. One thread uses a wrapper.
+//
+// An item that offers no attribute view or no parent (or an empty item) gives empty texts and is no
+// folder.
+
+#include <memory>
+
+#include "platform/CString.h"
+#include "wordmill/ContainerItem.h"
+
+class CResultItemWrapper final {
+public:
+    explicit CResultItemWrapper(const std::shared_ptr<INTERNAL_IFC::IContainerItem>& item) : item_(item) {}
+
+    bool IsFolder();
+    CStringW GetName();
+    // Fetched from the item the first time, the kept copy afterwards; may be empty.
+    std::shared_ptr<INTERNAL_IFC::IContainerParent> GetParent();
+    // The parent's folder text.
+    CStringW GetFolder();
+    // The folder text followed directly by the name: no separator is put between them.
+    CStringW GetFullPath();
+    CStringW GetDisplayName();
+    // The parent's path followed by the item's location suffix, unless the item's kind says the parent's
+    // path alone.
+    CStringW GetLocation();
+
+    // The attribute view; null when the item offers none.
+    INTERNAL_IFC::IContainerItemAttributes* GetAttributes();
+
+private:
+    CStringW ParentText(void (INTERNAL_IFC::IContainerParent::*read)(CStringW*));
+    CStringW AttributeText(void (INTERNAL_IFC::IContainerItemAttributes::*read)(CStringW*));
+
+    std::shared_ptr<INTERNAL_IFC::IContainerParent> parent_;
+    std::shared_ptr<INTERNAL_IFC::IContainerItem> item_;
+    INTERNAL_IFC::IContainerItemAttributes* attributes_ = nullptr;  // a view of item_, not owned
+    bool parentFetched_ = false;
+    bool attributesCast_ = false;
+};

@@ -1,0 +1,303 @@
+#include "Wordmill/interpret/text/CoreDataInterpreter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "Wordmill/frame/Boundary.h"
+#include "wordmill/Error.h"
+#include "wordmill/SearchLine.h"
+
+namespace {
+
+constexpr char16_t kCr = 0x0D;
+constexpr char16_t kLf = 0x0A;
+constexpr char16_t kSpace = 0x20;
+constexpr char16_t kTab = 0x09;
+constexpr unsigned kSevenBitMask = 0x7F;
+// CR LF put after the last character of the source, so that the last line always ends.
+constexpr int kAppendedLineEnd = 2;
+
+// The binary threshold by the source's size: one in a hundred characters, and never more than a
+// handful of runs' worth on any file; an unknown size allows a single character.
+constexpr int kThresholdUnknownSize = 1;
+constexpr std::int64_t kThresholdDivisor = 100;
+constexpr std::int64_t kThresholdFullSize = 2000;
+constexpr int kThresholdFull = 20;
+
+template <typename Char>
+std::uint32_t Unit(Char c)
+{
+    return static_cast<std::make_unsigned_t<Char>>(c);
+}
+
+template <typename Char>
+bool IsBlank(Char c)
+{
+    return c == static_cast<Char>(kSpace) || c == static_cast<Char>(kTab);
+}
+
+}  // namespace
+
+template <typename Char>
+typename CCoreDataInterpreter<Char>::Settings CCoreDataInterpreter<Char>::ReadSettings(
+    INTERNAL_IFC::IDataInterpreterConfig& config)
+{
+    Settings settings{};
+    settings.quoteFolding = config.GetQuoteFolding();
+    settings.options = config.GetTranslationOptions();
+    settings.sevenBit = config.GetSevenBit();
+    settings.maxLength = config.GetMaxLineLength();
+    return settings;
+}
+
+template <typename Char>
+CCoreDataInterpreter<Char>::CCoreDataInterpreter(const std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig>& config)
+    : CCoreDataInterpreter(ReadSettings(*config))
+{
+}
+
+template <typename Char>
+CCoreDataInterpreter<Char>::CCoreDataInterpreter(const Settings& settings)
+    : translator_(settings.options, settings.quoteFolding, 0),
+      sevenBit_(settings.sevenBit),
+      chunk_(0),
+      maxLength_(settings.maxLength),
+      wrapWindow_(0),
+      lineLimit_(0)
+{
+    if (!HasUsableLength())
+        return;
+    wrapWindow_ = std::clamp(maxLength_ / 2 - 1, 0, kMaxWrapWindow);
+    lineLimit_ = maxLength_ + wrapWindow_;
+    chunk_ = std::max(maxLength_, kMinChunk);
+    buffer_.reset(new Char[2 * static_cast<size_t>(chunk_) + kAppendedLineEnd]);
+    line_.reset(new Char[static_cast<size_t>(lineLimit_) + CDataTranslator<Char>::kOutputSlack]);
+    carry_.reserve(static_cast<size_t>(lineLimit_) + CDataTranslator<Char>::kOutputSlack);
+}
+
+template <typename Char>
+CCoreDataInterpreter<Char>::~CCoreDataInterpreter()
+{
+    if (reader_)
+        reader_->Close();
+}
+
+template <typename Char>
+HRESULT CCoreDataInterpreter<Char>::Open(const CStringW&)
+{
+    return Boundary(__FILE__, [&] {
+        if (!reader_)
+            WM_THROW_IF_FAILED(E_FAIL, u"Checking reader set on interpreter");
+        if (!HasUsableLength())
+            WM_THROW_IF_FAILED(kBadMaxLineLength, u"Checking maximum line length");
+        translator_.Refresh();
+        Reset();
+        const HRESULT hr = ReadBuffer(0, &valid_);
+        WM_THROW_IF_FAILED(hr, u"Reading first chunk into buffer");
+        return hr;
+    });
+}
+
+template <typename Char>
+HRESULT CCoreDataInterpreter<Char>::Close()
+{
+    return reader_ ? reader_->Close() : S_OK;
+}
+
+template <typename Char>
+std::shared_ptr<INTERNAL_IFC::IDataInterpreterInfo> CCoreDataInterpreter<Char>::GetInfo()
+{
+    return reader_ ? reader_->GetInfo() : nullptr;
+}
+
+template <typename Char>
+bool CCoreDataInterpreter<Char>::EnableBinaryCheck(bool on)
+{
+    binaryCheck_ = on && (!reader_ || reader_->SupportsBinaryCheck());
+    return binaryCheck_;
+}
+
+template <typename Char>
+void CCoreDataInterpreter<Char>::SetReader(const std::shared_ptr<INTERNAL_IFC::IDataInterpreterReader>& reader)
+{
+    reader_ = reader;
+    binaryCheck_ = binaryCheck_ && (!reader_ || reader_->SupportsBinaryCheck());
+}
+
+template <typename Char>
+void CCoreDataInterpreter<Char>::Reset()
+{
+    controlCount_ = 0;
+    endOfInput_ = false;
+    lineNumber_ = 0;
+    position_ = 0;
+    valid_ = 0;
+    carry_.clear();
+    carryEndsKept_ = false;
+    const std::int64_t size = reader_->GetSize();
+    int threshold = kThresholdFull;
+    if (size <= 0)
+        threshold = kThresholdUnknownSize;
+    else if (size < kThresholdFullSize)
+        threshold = static_cast<int>(size / kThresholdDivisor);
+    // A UTF-16 source holds half as many characters as bytes.
+    binaryThreshold_ = threshold / static_cast<int>(sizeof(Char));
+}
+
+template <typename Char>
+HRESULT CCoreDataInterpreter<Char>::ReadBuffer(int destination, int* valid)
+{
+    Char* chunk = buffer_.get() + destination;
+    int bytes = 0;
+    HRESULT hr = reader_->Read(chunk, chunk_ * static_cast<int>(sizeof(Char)), &bytes);
+    WM_THROW_IF_FAILED(hr, u"Reading buffer");
+    int n = std::clamp(bytes / static_cast<int>(sizeof(Char)), 0, chunk_);
+    endOfInput_ = hr == INTERNAL_IFC::SEARCH_S_END_OF_INPUT;
+    hr = S_OK;
+    if (endOfInput_) {
+        chunk[n++] = static_cast<Char>(kCr);
+        chunk[n++] = static_cast<Char>(kLf);
+    } else if (n > 0 && chunk[n - 1] == static_cast<Char>(kCr)) {
+        // A CR at the end of a chunk may be half of a CR LF: leave it for the next read.
+        --n;
+        hr = reader_->SeekChars(-1, INTERNAL_IFC::kSeekFromCurrent);
+        WM_THROW_IF_FAILED(hr, u"Seeking back");
+    }
+    if (sevenBit_)
+        for (int i = 0; i < n; ++i)
+            chunk[i] = static_cast<Char>(static_cast<unsigned>(chunk[i]) & kSevenBitMask);
+    *valid = n;
+    return hr;
+}
+
+// Where a line that reached the maximum length is cut: at the highest blank in the wrap window
+// below the limit, else at the first blank after it, else at the limit. Only gathered characters
+// are looked at.
+template <typename Char>
+int CCoreDataInterpreter<Char>::WrapAt(int gathered) const
+{
+    const Char* line = line_.get();
+    for (int i = std::min(maxLength_, gathered - 1); i > maxLength_ - wrapWindow_; --i)
+        if (IsBlank(line[i]))
+            return i;
+    for (int i = maxLength_; i < gathered; ++i)
+        if (IsBlank(line[i]))
+            return i;
+    return maxLength_;
+}
+
+template <typename Char>
+typename CCoreDataInterpreter<Char>::Cut CCoreDataInterpreter<Char>::CutLine(const Char* source, int available)
+{
+    Cut cut;
+    Char* line = line_.get();
+    const int room = lineLimit_ + CDataTranslator<Char>::kOutputSlack;
+    int gathered = static_cast<int>(carry_.size());
+    std::copy(carry_.begin(), carry_.end(), line);
+    carry_.clear();
+    const int maxOutput = lineLimit_ - gathered;
+    // Counting stops once the source is judged binary.
+    int* controls = binaryCheck_ && !IsBinary() ? &controlCount_ : nullptr;
+    // Where the last cut stopped inside a line (at a chunk's end or at a wrap), the scan goes on as if
+    // it had not stopped: a control run right there still becomes one space. The refill has already
+    // left a CR that the chunk's end would cut for the next chunk, so a CR at the end is a whole one.
+    bool afterKept = std::exchange(carryEndsKept_, false);
+    for (;;) {
+        int consumed = 0;
+        int written = 0;
+        const bool lineEnd =
+            translator_.Scan(source + cut.consumed, line + gathered, room - gathered, available - cut.consumed,
+                             maxOutput, &consumed, &written, controls, nullptr, {afterKept, true});
+        cut.consumed += consumed;
+        gathered += written;
+        if (lineEnd) {
+            ++cut.lineEnds;
+            afterKept = false;
+            if (gathered > 0)
+                break;
+            continue;
+        }
+        carryEndsKept_ = cut.consumed > 0
+                             ? translator_.Lookup().ClassOf(Unit(source[cut.consumed - 1])) == CharClass::Copy
+                             : afterKept;
+        if (gathered < maxLength_) {
+            carry_.assign(line, static_cast<size_t>(gathered));
+            return cut;
+        }
+        const int at = WrapAt(gathered);
+        carry_.assign(line + at, static_cast<size_t>(gathered - at));
+        gathered = at;
+        cut.wrapped = true;
+        break;
+    }
+    cut.length = gathered;
+    return cut;
+}
+
+template <typename Char>
+HRESULT CCoreDataInterpreter<Char>::GetNextLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line)
+{
+    if (!line)
+        return E_POINTER;
+    if (!reader_ || !buffer_)
+        WM_THROW_IF_FAILED(E_FAIL, u"Checking reader set on interpreter");
+    CStringX& record = line->TextRecord();
+    for (;;) {
+        const Cut cut = CutLine(buffer_.get() + position_, valid_ - position_);
+        lineNumber_ += cut.lineEnds;
+        position_ += cut.consumed;
+        if (cut.length > 0) {
+            if constexpr (sizeof(Char) == 1)
+                record.SetNarrowText(std::string_view(line_.get(), static_cast<size_t>(cut.length)));
+            else
+                record.SetWideText(std::u16string_view(line_.get(), static_cast<size_t>(cut.length)));
+            // Every piece of a wrapped line carries the number of the line it belongs to.
+            line->SetLineNumber(lineNumber_ + (cut.wrapped ? 1 : 0));
+            return S_OK;
+        }
+        if (endOfInput_) {
+            if constexpr (sizeof(Char) == 1)
+                record.SetNarrowText({});
+            else
+                record.SetWideText(std::u16string_view{});
+            line->SetLineNumber(lineNumber_);
+            return INTERNAL_IFC::SEARCH_S_END_OF_INPUT;
+        }
+        const int kept = std::max(valid_ - position_, 0);
+        std::memmove(buffer_.get(), buffer_.get() + position_, static_cast<size_t>(kept) * sizeof(Char));
+        int added = 0;
+        ReadBuffer(kept, &added);
+        position_ = 0;
+        valid_ = kept + added;
+    }
+}
+
+template <typename Char>
+HRESULT CCoreDataInterpreter<Char>::GotoRestorePoint(const std::shared_ptr<INTERNAL_IFC::IRestorePoint>& point)
+{
+    return Boundary(__FILE__, [&] {
+        if (!reader_)
+            WM_THROW_IF_FAILED(E_FAIL, u"Checking reader set on interpreter");
+        if (!HasUsableLength())
+            WM_THROW_IF_FAILED(kBadMaxLineLength, u"Checking maximum line length");
+        if (!point)
+            WM_THROW_IF_FAILED(E_POINTER, u"Checking restore point");
+        Reset();
+        WM_THROW_IF_FAILED(reader_->Seek(point->GetReaderPosition(), INTERNAL_IFC::kSeekFromStart),
+                           u"Seeking to restore point");
+        const HRESULT hr = ReadBuffer(0, &valid_);
+        WM_THROW_IF_FAILED(hr, u"Reading first restore buffer");
+        const int position = point->GetBufferPosition();
+        if (position < 0 || position > valid_)
+            WM_THROW_IF_FAILED(kBadRestorePoint, u"Checking restore point");
+        position_ = position;
+        lineNumber_ = point->GetLineNumber();
+        return hr;
+    });
+}
+
+template class CCoreDataInterpreter<char>;
+template class CCoreDataInterpreter<WCHAR>;

@@ -1,0 +1,110 @@
+#pragma once
+// The core line interpreter: turns the characters a reader delivers into numbered lines. It reads the
+// source in large chunks, keeps a CR that a chunk border parts from its LF, masks characters to seven
+// bits on request, cuts one line at a time through its translator, wraps a line that grows past the
+// maximum line length at a blank near the limit, skips empty lines while counting them, and counts
+// control runs for the binary-file check.
+//
+// CCoreDataInterpreter<char> serves readers of 8-bit text, CCoreDataInterpreter<WCHAR> readers of
+// UTF-16. A line costs no allocation once the interpreter and the caller's line are warm: lines are
+// cut in the interpreter's own buffers and copied once into the line's text record.
+//
+// Threads: one thread at a time. The reader is owned (shared) and closed with the interpreter.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Wordmill/interpret/text/DataTranslator.h"
+#include "wordmill/DataInterpreter.h"
+#include "wordmill/DataInterpreterConfig.h"
+
+// The maximum line length of the configuration cannot be served.
+inline constexpr HRESULT kBadMaxLineLength = E_INVALIDARG;
+// A restore point names a place outside the refilled buffer.
+inline constexpr HRESULT kBadRestorePoint = E_INVALIDARG;
+
+template <typename Char>
+class CCoreDataInterpreter final : public INTERNAL_IFC::IDataInterpreter,
+                                   public INTERNAL_IFC::IDataInterpreter3,
+                                   public INTERNAL_IFC::ICoreDataInterpreter {
+public:
+    // The characters asked of the reader at least at every refill.
+    static constexpr int kMinChunk = 32768;
+    // The widest wrap window: how far below the limit a blank is looked for.
+    static constexpr int kMaxWrapWindow = 40;
+    // The longest line length whose buffers still count in int.
+    static constexpr int kLongestMaxLineLength = (INT32_MAX - 2) / 2 / static_cast<int>(sizeof(Char));
+
+    explicit CCoreDataInterpreter(const std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig>& config);
+    ~CCoreDataInterpreter() override;
+
+    // The path is not used: the reader is. Fails when no reader is set or the maximum line length is
+    // below 1 (or too large to serve). A boundary.
+    HRESULT Open(const CStringW& path) override;
+    HRESULT Close() override;
+    // Not a boundary: a failing read or seek is thrown as CCP_Exception.
+    HRESULT GetNextLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line) override;
+    bool ShouldKeepText() override { return false; }
+    bool ShouldReadAllLines() override { return false; }
+    std::shared_ptr<INTERNAL_IFC::IDataInterpreterInfo> GetInfo() override;
+
+    bool EnableBinaryCheck(bool on) override;
+    // More control-run characters than the threshold that the source's size gives.
+    bool IsBinary() override { return controlCount_ > binaryThreshold_; }
+
+    void SetReader(const std::shared_ptr<INTERNAL_IFC::IDataInterpreterReader>& reader) override;
+    std::shared_ptr<INTERNAL_IFC::IDataInterpreterReader> GetReader() override { return reader_; }
+    // A boundary.
+    HRESULT GotoRestorePoint(const std::shared_ptr<INTERNAL_IFC::IRestorePoint>& point) override;
+
+    int GetMaxLineLength() const { return maxLength_; }
+
+private:
+    struct Settings {
+        bool quoteFolding;
+        int options;
+        bool sevenBit;
+        int maxLength;
+    };
+    struct Cut {
+        int length = 0;
+        int consumed = 0;
+        int lineEnds = 0;
+        bool wrapped = false;
+    };
+
+    static Settings ReadSettings(INTERNAL_IFC::IDataInterpreterConfig& config);
+    CCoreDataInterpreter(const Settings& settings);
+
+    void Reset();
+    HRESULT ReadBuffer(int destination, int* valid);
+    Cut CutLine(const Char* source, int available);
+    int WrapAt(int gathered) const;
+    bool HasUsableLength() const { return maxLength_ >= 1 && maxLength_ <= kLongestMaxLineLength; }
+
+    std::shared_ptr<INTERNAL_IFC::IDataInterpreterReader> reader_;
+    CDataTranslator<Char> translator_;
+    // Not zero-filled: only the characters a refill wrote are ever read, so a small file touches
+    // little of it.
+    std::unique_ptr<Char[]> buffer_;
+    bool sevenBit_;
+    int chunk_;
+    int maxLength_;
+    int wrapWindow_;
+    int lineLimit_;
+    int controlCount_ = 0;
+    bool binaryCheck_ = true;
+    bool endOfInput_ = false;
+    int lineNumber_ = 0;
+    int position_ = 0;
+    int valid_ = 0;
+    int binaryThreshold_ = 0;
+    std::basic_string<Char> carry_;
+    // The line being carried on ended, where the last cut stopped, with a kept character.
+    bool carryEndsKept_ = false;
+    std::unique_ptr<Char[]> line_;
+};
+
+extern template class CCoreDataInterpreter<char>;
+extern template class CCoreDataInterpreter<WCHAR>;

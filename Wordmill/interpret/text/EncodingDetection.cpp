@@ -1,0 +1,177 @@
+#include "Wordmill/interpret/text/EncodingDetection.h"
+
+#include <array>
+#include <vector>
+
+#include "Wordmill/frame/Boundary.h"
+#include "Wordmill/interpret/text/DataInterpreterReaderDBCS.h"
+#include "Wordmill/interpret/text/DataInterpreterReaderRaw.h"
+#include "Wordmill/interpret/text/DataInterpreterReaderUTF16.h"
+#include "Wordmill/interpret/text/DataInterpreterReaderUTF8.h"
+#include "Wordmill/interpret/text/TextScan.h"
+#include "platform/CodePage.h"
+#include "wordmill/Error.h"
+
+namespace {
+
+constexpr unsigned char kFirstContinuation = 0x80;
+constexpr unsigned char kLastContinuation = 0xBF;
+constexpr unsigned char kFirstLead2 = 0xC0;
+constexpr unsigned char kFirstLead3 = 0xE0;
+constexpr unsigned char kLead4 = 0xF0;
+constexpr int kLength2 = 2;
+constexpr int kLength3 = 3;
+constexpr int kLength4 = 4;
+constexpr double kMostErrorsToDecideEarly = 0.25;
+constexpr double kMostErrorsAtEnd = 0.3;
+
+constexpr int kMarkBytes = 4;
+constexpr int kUtf8MarkLength = 3;
+constexpr int kUtf16MarkLength = 2;
+constexpr std::array<unsigned char, kUtf8MarkLength> kUtf8Mark = {0xEF, 0xBB, 0xBF};
+constexpr std::array<unsigned char, kUtf16MarkLength> kUtf16LittleMark = {0xFF, 0xFE};
+constexpr std::array<unsigned char, kUtf16MarkLength> kUtf16BigMark = {0xFE, 0xFF};
+constexpr char kXmlStart[kMarkBytes + 1] = "<?xm";
+// The bytes after "<?xm" in which the declaration must name its encoding.
+constexpr int kXmlDeclarationBytes = 128;
+constexpr const char* kXmlUtf8Declarations[] = {"encoding=\"utf-8\"", "encoding='utf-8'"};
+
+int SequenceLength(unsigned char lead)
+{
+    if (lead >= kFirstLead2 && lead < kFirstLead3)
+        return kLength2;
+    if (lead >= kFirstLead3 && lead < kLead4)
+        return kLength3;
+    return lead == kLead4 ? kLength4 : 0;
+}
+
+bool IsContinuation(unsigned char byte)
+{
+    return byte >= kFirstContinuation && byte <= kLastContinuation;
+}
+
+template <size_t N>
+bool StartsWith(const std::array<unsigned char, kMarkBytes>& bytes, const std::array<unsigned char, N>& mark)
+{
+    return std::equal(mark.begin(), mark.end(), bytes.begin());
+}
+
+// Reads up to count bytes at the stream's position; throws with the context on failure.
+HRESULT ReadInto(INTERNAL_IFC::IFileStream& stream, void* buffer, int count, ULONG* read, const WCHAR* context)
+{
+    const HRESULT hr = stream.Read(buffer, static_cast<ULONG>(count), read);
+    WM_THROW_IF_FAILED(hr, context);
+    return hr;
+}
+
+bool IsMultiByteCodePage(int codePage)
+{
+    return GetLeadBytes(codePage)->Any();
+}
+
+}  // namespace
+
+int GetUtf8Likelihood(const unsigned char* bytes, int length, int minSequences)
+{
+    if (length <= 0)
+        return kNoMultiByteText;
+    const size_t n = static_cast<size_t>(length);
+    int errors = 0;
+    int sequences = 0;
+    size_t i = 0;
+    for (;;) {
+        i += TEXTSCAN::FindNonAscii(reinterpret_cast<const char*>(bytes) + i, n - i);
+        if (i >= n)
+            break;
+        const int sequence = SequenceLength(bytes[i]);
+        if (sequence == 0) {
+            ++errors;
+            ++i;
+            continue;
+        }
+        const size_t end = std::min(i + static_cast<size_t>(sequence), n);
+        bool valid = true;
+        for (++i; i < end; ++i)
+            if (!IsContinuation(bytes[i])) {
+                valid = false;
+                ++i;
+                break;
+            }
+        if (!valid) {
+            ++errors;
+            continue;
+        }
+        ++sequences;
+        if (sequences >= minSequences && static_cast<double>(errors) / sequences <= kMostErrorsToDecideEarly)
+            return kUtf8Likely;
+    }
+    if (sequences == 0)
+        return errors > 0 ? kUtf8Unlikely : kNoMultiByteText;
+    return static_cast<double>(errors) / sequences > kMostErrorsAtEnd ? kUtf8Unlikely : kUtf8Likely;
+}
+
+void LowerCaseAscii(std::string& text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+}
+
+std::shared_ptr<INTERNAL_IFC::IDataInterpreterReader> CreateReaderForCodePage(
+    int codePage, bool validate, int skip, bool bigEndian, const std::shared_ptr<INTERNAL_IFC::IFileStream>& stream)
+{
+    if (codePage == kCodePageUtf16)
+        return std::make_shared<CDataInterpreterReaderUTF16>(stream, skip, bigEndian);
+    if (codePage == static_cast<int>(CP_UTF8))
+        return std::make_shared<CDataInterpreterReaderUTF8>(stream, skip, validate);
+    if (IsMultiByteCodePage(codePage))
+        return std::make_shared<CDataInterpreterReaderDBCS>(stream, codePage);
+    return std::make_shared<CDataInterpreterReaderRaw>(stream);
+}
+
+HRESULT CreateReaderForStream(INTERNAL_IFC::IDataInterpreterConfig& config,
+                              const std::shared_ptr<INTERNAL_IFC::IFileStream>& stream, int requestedCodePage,
+                              bool validate, std::shared_ptr<INTERNAL_IFC::IDataInterpreterReader>* reader,
+                              int* codePage)
+{
+    return Boundary("DataInterpreterFactory", [&] {
+        std::array<unsigned char, kMarkBytes> mark = {};
+        ULONG read = 0;
+        HRESULT hr = ReadInto(*stream, mark.data(), kMarkBytes, &read, u"Reading BOM from file");
+        int decided = requestedCodePage;
+        int skip = 0;
+        bool bigEndian = false;
+        bool validating = false;
+        if (StartsWith(mark, kUtf8Mark)) {
+            decided = static_cast<int>(CP_UTF8);
+            skip = kUtf8MarkLength;
+        } else if (std::equal(mark.begin(), mark.end(), kXmlStart)) {
+            std::string declaration(kXmlDeclarationBytes, '\0');
+            hr = ReadInto(*stream, declaration.data(), kXmlDeclarationBytes, &read, u"Reading encoding line");
+            declaration.resize(std::min<size_t>(read, kXmlDeclarationBytes));
+            LowerCaseAscii(declaration);
+            for (const char* utf8 : kXmlUtf8Declarations)
+                if (declaration.find(utf8) != std::string::npos)
+                    decided = static_cast<int>(CP_UTF8);
+        } else if (StartsWith(mark, kUtf16LittleMark)) {
+            decided = kCodePageUtf16;
+            skip = kUtf16MarkLength;
+        } else if (StartsWith(mark, kUtf16BigMark)) {
+            decided = kCodePageUtf16;
+            skip = kUtf16MarkLength;
+            bigEndian = true;
+        } else if (requestedCodePage == static_cast<int>(CP_ACP) && config.IsUtf8DetectionOn()) {
+            WM_THROW_IF_FAILED(stream->Seek(0, STREAM_SEEK_SET, nullptr), u"Seeking to start");
+            std::vector<unsigned char> header(static_cast<size_t>(config.GetUtf8HeaderSize()));
+            hr = ReadInto(*stream, header.data(), static_cast<int>(header.size()), &read, u"Reading header from file");
+            const int length = static_cast<int>(std::min<size_t>(read, header.size()));
+            if (GetUtf8Likelihood(header.data(), length, config.GetUtf8MinSequences()) == kUtf8Likely)
+                decided = static_cast<int>(CP_UTF8);
+        } else {
+            validating = validate;
+        }
+        *reader = CreateReaderForCodePage(decided, validating, skip, bigEndian, stream);
+        *codePage = decided;
+        return hr;
+    });
+}

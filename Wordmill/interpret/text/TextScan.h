@@ -1,0 +1,130 @@
+#pragma once
+// The vector room of the text readers: the few loops that every character of every file passes
+// through. SSE2 where the compiler offers it, a plain loop otherwise; both forms stay callable so
+// that tests can hold one against the other.
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define WORDMILL_TEXT_SCAN_SSE2 1
+#endif
+
+namespace TEXTSCAN {
+
+// The first index in [0, n) whose unit lies outside [lo, hi), or n. hi may be 0x10000 for 16-bit units
+// and 0x100 for bytes: then only the lower bound counts.
+namespace plain {
+
+inline size_t FindOutside(const char16_t* s, size_t n, std::uint32_t lo, std::uint32_t hi)
+{
+    size_t i = 0;
+    while (i < n && s[i] >= lo && s[i] < hi)
+        ++i;
+    return i;
+}
+
+inline size_t FindOutside(const char* s, size_t n, std::uint32_t lo, std::uint32_t hi)
+{
+    size_t i = 0;
+    while (i < n && static_cast<unsigned char>(s[i]) >= lo && static_cast<unsigned char>(s[i]) < hi)
+        ++i;
+    return i;
+}
+
+// The first byte of 0x80 or above, or n.
+inline size_t FindNonAscii(const char* s, size_t n)
+{
+    size_t i = 0;
+    while (i < n && static_cast<unsigned char>(s[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+
+}  // namespace plain
+
+#if defined(WORDMILL_TEXT_SCAN_SSE2)
+namespace sse2 {
+
+inline constexpr size_t kUnits16 = 8;
+inline constexpr size_t kBytes = 16;
+
+inline int FirstBit(unsigned mask)
+{
+    return __builtin_ctz(mask);
+}
+
+inline size_t FindOutside(const char16_t* s, size_t n, std::uint32_t lo, std::uint32_t hi)
+{
+    if (lo >= hi)
+        return 0;
+    // Unsigned u - lo < hi - lo, as a signed compare once both sides are shifted by 0x8000.
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i low = _mm_set1_epi16(static_cast<short>(lo));
+    const __m128i span = _mm_set1_epi16(static_cast<short>((hi - lo - 1) ^ 0x8000));
+    size_t i = 0;
+    for (; i + kUnits16 <= n; i += kUnits16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i d = _mm_xor_si128(_mm_sub_epi16(v, low), bias);
+        const unsigned outside = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi16(d, span)));
+        if (outside)
+            return i + static_cast<size_t>(FirstBit(outside)) / 2;
+    }
+    return i + plain::FindOutside(s + i, n - i, lo, hi);
+}
+
+inline size_t FindOutside(const char* s, size_t n, std::uint32_t lo, std::uint32_t hi)
+{
+    if (lo >= hi)
+        return 0;
+    const __m128i low = _mm_set1_epi8(static_cast<char>(lo));
+    const __m128i top = _mm_set1_epi8(static_cast<char>(hi - 1));
+    size_t i = 0;
+    for (; i + kBytes <= n; i += kBytes) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        // Inside when max(v, lo) == v and min(v, hi - 1) == v, all unsigned.
+        const __m128i inside =
+            _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, low), v), _mm_cmpeq_epi8(_mm_min_epu8(v, top), v));
+        const unsigned outside = ~static_cast<unsigned>(_mm_movemask_epi8(inside)) & 0xFFFFu;
+        if (outside)
+            return i + static_cast<size_t>(FirstBit(outside));
+    }
+    return i + plain::FindOutside(s + i, n - i, lo, hi);
+}
+
+inline size_t FindNonAscii(const char* s, size_t n)
+{
+    size_t i = 0;
+    for (; i + kBytes <= n; i += kBytes) {
+        const unsigned high =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))));
+        if (high)
+            return i + static_cast<size_t>(FirstBit(high));
+    }
+    return i + plain::FindNonAscii(s + i, n - i);
+}
+
+
+}  // namespace sse2
+
+namespace fast = sse2;
+#else
+namespace fast = plain;
+#endif
+
+inline size_t FindOutside(const char16_t* s, size_t n, std::uint32_t lo, std::uint32_t hi)
+{
+    return fast::FindOutside(s, n, lo, hi);
+}
+inline size_t FindOutside(const char* s, size_t n, std::uint32_t lo, std::uint32_t hi)
+{
+    return fast::FindOutside(s, n, lo, hi);
+}
+inline size_t FindNonAscii(const char* s, size_t n)
+{
+    return fast::FindNonAscii(s, n);
+}
+
+}  // namespace TEXTSCAN

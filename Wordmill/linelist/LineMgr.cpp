@@ -1,0 +1,119 @@
+#include "Wordmill/linelist/LineMgr.h"
+
+#include <algorithm>
+
+#include "Wordmill/linelist/LineList.h"
+#include "Wordmill/linelist/SearchLine.h"
+#include "Wordmill/linelist/TextLine.h"
+#include "Wordmill/linelist/TextLineSurrounding.h"
+
+CLineMgr::CLineMgr(INTERNAL_IFC::ILineList* target, int linesBefore, int linesAfter, int maxLineLength)
+    : target_(target),
+      linesAfter_(std::max(linesAfter, 0)),
+      linesBefore_(std::max(linesBefore, 0)),
+      maxLineLength_(maxLineLength),
+      ring_(static_cast<size_t>(linesBefore_))
+{
+}
+
+CLineMgr::~CLineMgr()
+{
+    // A text that cannot be converted was reported where the conversion failed; the lines that could be
+    // completed before it stay in the list.
+    try {
+        Flush();
+    } catch (...) {
+    }
+}
+
+void CLineMgr::AddLine(int lineNumber, int, const CStringW& text)
+{
+    const auto line = std::make_shared<CSearchLine>(lineNumber, text);
+    Push({line.get(), line});
+}
+
+void CLineMgr::PushLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line)
+{
+    Push({line.get(), nullptr});
+}
+
+void CLineMgr::Push(CRingLine pushed)
+{
+    INTERNAL_IFC::ISearchLine* line = pushed.line;
+    ring_.push_back(std::move(pushed));  // a ring without room keeps nothing
+    for (auto at = afterQueue_.begin(); at != afterQueue_.end();) {
+        CFoundLine& found = **at;
+        if (found.line.get() != line)
+            found.linesAfter->AddLine(line->GetTextLine(maxLineLength_));
+        if (found.linesAfter->GetCount() < linesAfter_) {
+            ++at;
+            continue;
+        }
+        const auto complete = *at;
+        at = afterQueue_.erase(at);
+        SubmitFoundLine(complete);
+    }
+}
+
+std::shared_ptr<INTERNAL_IFC::ILineList> CLineMgr::CopyLinesBefore()
+{
+    auto lines = std::make_shared<INTERNAL_LINELIST::CLineList>(linesBefore_);
+    for (const auto& before : ring_)
+        lines->AddLine(before.line->GetTextLine(maxLineLength_));
+    return lines;
+}
+
+void CLineMgr::AddFoundLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line, int columnOffset)
+{
+    auto found = std::make_shared<CFoundLine>(
+        CFoundLine{CopyLinesBefore(), std::make_shared<INTERNAL_LINELIST::CLineList>(linesAfter_), line, columnOffset});
+    if (linesAfter_ > 0 && !line->IsFileNameLine())
+        afterQueue_.push_back(std::move(found));
+    else
+        SubmitFoundLine(found);
+}
+
+// Found lines reach the list in the order they were found: a pending line holds back every later one.
+void CLineMgr::SubmitFoundLine(const std::shared_ptr<CFoundLine>& found)
+{
+    while (!decisionQueue_.empty() && Decide(*decisionQueue_.front()))
+        decisionQueue_.pop_front();
+    if (!decisionQueue_.empty() || !Decide(*found))
+        decisionQueue_.push_back(found);
+}
+
+bool CLineMgr::Decide(const CFoundLine& found)
+{
+    const int state = found.line->GetMatchState();
+    if (state == LineStatus::Pending)
+        return false;
+    if (state == LineStatus::Match)
+        CompleteFoundLine(found);
+    return true;
+}
+
+void CLineMgr::CompleteFoundLine(const CFoundLine& found)
+{
+    auto& line = *found.line;
+    const CTextLineHits* hits = line.HasHits() ? line.FindHitList() : nullptr;
+    auto hitLine = std::make_shared<INTERNAL_LINELIST::CTextLine>(line.GetLineNumber(), line.GetAltLineNumber(),
+                                                                  line.TextRecord().GetWideText(), maxLineLength_,
+                                                                  found.columnOffset, hits);
+    if (target_)
+        target_->AddLine(
+            std::make_shared<INTERNAL_LINELIST::CTextLineSurrounding>(hitLine, found.linesBefore, found.linesAfter));
+}
+
+// Whatever was pending at the end stays unmatched; the lines found after it are completed regardless.
+void CLineMgr::Flush()
+{
+    for (const auto& found : decisionQueue_)
+        if (found->line->GetMatchState() == LineStatus::Match)
+            CompleteFoundLine(*found);
+    decisionQueue_.clear();
+    for (const auto& found : afterQueue_)
+        if (found->line->GetMatchState() == LineStatus::Match)
+            CompleteFoundLine(*found);
+    afterQueue_.clear();
+    ring_.clear();
+}

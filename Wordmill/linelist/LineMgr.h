@@ -1,0 +1,62 @@
+#pragma once
+// The line manager: found lines with their lines before and after, handed to the target list in the
+// order they were found once their match state is decided.
+
+#include <list>
+#include <memory>
+
+#include <boost/circular_buffer.hpp>
+
+#include "wordmill/LineMgr.h"
+
+class CLineMgr final : public INTERNAL_IFC::ILineMgr {
+public:
+    // target is borrowed and must outlive the manager. Negative counts count as 0.
+    CLineMgr(INTERNAL_IFC::ILineList* target, int linesBefore, int linesAfter, int maxLineLength);
+    // Completes the decided found lines still waiting.
+    ~CLineMgr() override;
+    CLineMgr(const CLineMgr&) = delete;
+    CLineMgr& operator=(const CLineMgr&) = delete;
+
+    void AddLine(int lineNumber, int ignored, const CStringW& text) override;
+    void AddFoundLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line, int columnOffset) override;
+    void Flush() override;
+
+    // Shows the manager the next line of the file (every line once, in order, but the file-name line):
+    // it becomes a line before of later found lines and a line after of earlier ones. The line is
+    // borrowed, not shared, so that a line that matches nothing costs no reference count: the caller
+    // keeps it alive and unchanged until lines-before further lines were pushed (a pool of
+    // lines-before + lines-after + 1 lines used in turn does), or until Flush.
+    void PushLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line);
+
+private:
+    struct CFoundLine {
+        std::shared_ptr<INTERNAL_IFC::ILineList> linesBefore;
+        std::shared_ptr<INTERNAL_IFC::ILineList> linesAfter;
+        // The search line itself, read when the found line is completed.
+        std::shared_ptr<INTERNAL_IFC::ISearchLine> line;
+        int columnOffset;
+    };
+    using FoundLines = std::list<std::shared_ptr<CFoundLine>>;
+
+    // One of the last lines pushed; owned only when the manager made it (AddLine).
+    struct CRingLine {
+        INTERNAL_IFC::ISearchLine* line;
+        std::shared_ptr<INTERNAL_IFC::ISearchLine> owned;
+    };
+
+    void Push(CRingLine pushed);
+    std::shared_ptr<INTERNAL_IFC::ILineList> CopyLinesBefore();
+    void SubmitFoundLine(const std::shared_ptr<CFoundLine>& found);
+    // Completes a decided match and drops a decided miss; false for a pending line, which stays.
+    bool Decide(const CFoundLine& found);
+    void CompleteFoundLine(const CFoundLine& found);
+
+    INTERNAL_IFC::ILineList* target_;
+    int linesAfter_;
+    int linesBefore_;
+    int maxLineLength_;
+    FoundLines decisionQueue_;
+    FoundLines afterQueue_;
+    boost::circular_buffer<CRingLine> ring_;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// Long-path forms: "\\?\" before a drive path, "\\?\UNC\" in place of the two backslashes of a share
+// path. Paths that already have a long or device prefix stay as they are.
+//
+// Threads: every function may be called from any thread.
+
+#include <string>
+
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+
+// A path whose root is neither a drive nor a share, or that cannot be normalised.
+inline constexpr HRESULT kBadPath = MakeHResult(0x80040621);
+
+// "\\?\UNC\" followed by path (a share path without its two leading backslashes).
+std::u16string MakeUncLongPath(const std::u16string& path);
+
+// A boundary. The full path of path (drive added, "." and ".." resolved, slashes made backslashes) in
+// long-path form in *result, and S_OK; or kBadPath after the failure is logged, *result untouched.
+HRESULT AddLongPathPrefixTo(const CStringW& path, CStringW* result);

@@ -1,0 +1,16 @@
+#pragma once
+// Counts the allocations made through operator new while an instance lives on this thread.
+
+namespace linelist_test {
+
+class AllocationCounter final {
+public:
+    AllocationCounter();
+    ~AllocationCounter();
+    AllocationCounter(const AllocationCounter&) = delete;
+    AllocationCounter& operator=(const AllocationCounter&) = delete;
+
+    long Count() const;
+};
+
+}  // namespace linelist_test
