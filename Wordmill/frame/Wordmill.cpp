@@ -3,15 +3,16 @@
 
 #include "wordmill/Wordmill.h"
 
+#include "Prefhold.h"
 #include "Wordmill/frame/Boundary.h"
 #include "Wordmill/frame/WordmillApp.h"
 #include "Wordmill/interpret/text/CharTranslationFile.h"
 #include "Wordmill/interpret/text/DataInterpreterConfig.h"
 #include "Wordmill/interpret/text/DataScrubber.h"
+#include "Wordmill/interpret/text/DataTranslator.h"
 #include "Wordmill/interpret/text/FileHashInterpreter.h"
 #include "Wordmill/interpret/text/OpenFile.h"
 #include "Wordmill/interpret/text/SearchContentStats.h"
-#include "Wordmill/interpret/text/DataTranslator.h"
 #include "Wordmill/interpret/text/TextLibData.h"
 #include "Wordmill/linelist/LineList.h"
 #include "Wordmill/linelist/LineMgr.h"
@@ -20,6 +21,8 @@
 #include "Wordmill/textutil/OutputEncoding.h"
 #include "Wordmill/textutil/SaveText.h"
 #include "common/LongPath.h"
+#include "common/PathUtil.h"
+#include "wordmill/Error.h"
 
 namespace {
 

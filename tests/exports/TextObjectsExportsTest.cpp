@@ -68,7 +68,7 @@ public:
     }
     ~AnsiCodePage()
     {
-        SetRegistryHiveFiles("", "");
+        ResetRegistryHiveFiles();
         fs::remove_all(folder_);
     }
 
@@ -140,13 +140,14 @@ TEST_F(UnreadableFile, FailsWithALogEntryAndLeavesNothingBehind)
         CStringW text = u"kept";
         int lines = -1;
         const HRESULT hr = WORDMILL::LoadTextFile(path, &text, &lines);
-        EXPECT_LT(hr, 0) << path.str().size();
+        const std::string shown(path.str().begin(), path.str().end());  // the paths here are ASCII
+        EXPECT_LT(hr, 0) << shown;
         EXPECT_EQ(text, u"kept");
         EXPECT_EQ(lines, -1);
         bool logged = false;
         for (const auto& entry : log_->GetEntries())
             logged = logged || (entry.kind == PREFHOLD::LogEntryKind::Error && entry.result == hr);
-        EXPECT_TRUE(logged) << "no log entry for " << std::string(path.str().begin(), path.str().end());
+        EXPECT_TRUE(logged) << "no log entry for " << shown;
     }
     EXPECT_EQ(TempFolderContents(), tempBefore_);
 }

@@ -1,0 +1,93 @@
+// The set-up exports as the host calls them: translation files loaded from a path or from the host's
+// language folder, and the translation of single strings.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "wordmill/Wordmill.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr HRESULT kBadXml = MakeHResult(0x80040612);
+
+CStringW DataFile(const std::string& name)
+{
+    return CStringW(PosixPathToWindows(std::string(WORDMILL_TEST_DATA) + "/text/" + name));
+}
+
+std::u16string Clean(std::u16string text, bool quoteFolding = false)
+{
+    CStringW string(std::move(text));
+    EXPECT_EQ(WORDMILL::CleanInput(&string, quoteFolding), S_OK);
+    return string.str();
+}
+
+// Every test leaves the process with an empty translation list, as the library starts.
+class TextSetup : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        EXPECT_GE(WORDMILL::SetCharTranslationFile(DataFile("reading_char_trans_empty.xml")), 0);
+        EXPECT_EQ(Clean(u"\u00E4&"), u"\u00E4&");
+    }
+};
+
+TEST_F(TextSetup, TranslationFileChangesWhatCleanInputGives)
+{
+    EXPECT_EQ(Clean(u"\u00E4 & b"), u"\u00E4 & b");
+    EXPECT_GE(WORDMILL::SetCharTranslationFile(DataFile("reading_char_trans.xml")), 0);
+    EXPECT_EQ(Clean(u"\u00E4 & b"), u"a + b");
+}
+
+TEST_F(TextSetup, BadFilesLeaveTheListInForce)
+{
+    ASSERT_GE(WORDMILL::SetCharTranslationFile(DataFile("reading_char_trans.xml")), 0);
+    EXPECT_EQ(WORDMILL::SetCharTranslationFile(DataFile("reading_not_xml.xml")), kBadXml);
+    EXPECT_LT(WORDMILL::SetCharTranslationFile(DataFile("reading_no_such_file.xml")), 0);
+    EXPECT_EQ(Clean(u"\u00E4&"), u"a+");
+}
+
+TEST_F(TextSetup, InitTextSetupLoadsTheFileOfTheLanguageFolder)
+{
+    const fs::path folder = fs::temp_directory_path() / ("wm-text-setup-" + std::to_string(getpid()));
+    const fs::path hive = folder / "user.ini";
+    fs::create_directories(folder);
+    std::ofstream(hive) << "[Software\\Quarrow\\Delvewright]\nLanguageFolder=" << folder.string() << "\n";
+    SetRegistryHiveFiles("", hive.string());
+
+    EXPECT_EQ(WORDMILL::InitTextSetup(), S_OK);  // no file: nothing to do
+    EXPECT_EQ(Clean(u"\u00E4"), u"\u00E4");
+    fs::copy_file(std::string(WORDMILL_TEST_DATA) + "/text/reading_char_trans.xml", folder / "char_trans.xml");
+    EXPECT_GE(WORDMILL::InitTextSetup(), 0);
+    EXPECT_EQ(Clean(u"\u00E4"), u"a");
+
+    ResetRegistryHiveFiles();
+    fs::remove_all(folder);
+}
+
+TEST_F(TextSetup, CleanInputNormalisesOneString)
+{
+    const struct {
+        std::u16string_view text;
+        bool quoteFolding;
+        std::u16string_view clean;
+    } cases[] = {
+        {u"", false, u""},
+        {u"one\ntwo\rthree\r\n", false, u"one\r\ntwo\r\nthree\r\n"},
+        {u"tab\there\x01\x02gone\fff \uFB01ne\u00A0x", false, u"tab\there gone ff fine x"},
+        {u"\u2018quoted\u2019 \u201Cword\u201D", false, u"\u2018quoted\u2019 \u201Cword\u201D"},
+        {u"\u2018quoted\u2019 \u201Cword\u201D", true, u"'quoted' \"word\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Clean(std::u16string(c.text), c.quoteFolding), c.clean);
+    EXPECT_EQ(WORDMILL::CleanInput(nullptr, false), E_POINTER);
+}
+
+}  // namespace
