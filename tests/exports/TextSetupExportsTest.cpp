@@ -22,6 +22,13 @@ CStringW DataFile(const std::string& name)
     return CStringW(PosixPathToWindows(std::string(WORDMILL_TEST_DATA) + "/text/" + name));
 }
 
+// The Windows form of a temporary folder, for a hive value; temporary paths are ASCII.
+std::string WindowsFolder(const fs::path& folder)
+{
+    const std::u16string wide = PosixPathToWindows(folder.string());
+    return std::string(wide.begin(), wide.end());
+}
+
 std::u16string Clean(std::u16string text, bool quoteFolding = false)
 {
     CStringW string(std::move(text));
@@ -59,7 +66,7 @@ TEST_F(TextSetup, InitTextSetupLoadsTheFileOfTheLanguageFolder)
     const fs::path folder = fs::temp_directory_path() / ("wm-text-setup-" + std::to_string(getpid()));
     const fs::path hive = folder / "user.ini";
     fs::create_directories(folder);
-    std::ofstream(hive) << "[Software\\Quarrow\\Delvewright]\nLanguageFolder=" << folder.string() << "\n";
+    std::ofstream(hive) << "[Software\\Quarrow\\Delvewright]\nLanguageFolder=" << WindowsFolder(folder) << "\n";
     SetRegistryHiveFiles("", hive.string());
 
     EXPECT_EQ(WORDMILL::InitTextSetup(), S_OK);  // no file: nothing to do
