@@ -12,25 +12,37 @@ UINT ToCodePage(int codePage)
     return static_cast<UINT>(codePage);
 }
 
-// Converts into *out, which holds the wide text afterwards or is left in an unspecified state when
-// this throws. A narrow text of n bytes never gives more than n UTF-16 units, so one call into a
-// buffer of n units is tried first; only when the platform disagrees are the two steps taken that
-// name the step that failed.
-template <typename WideString>
-void ConvertNarrow(int codePage, const char* text, int length, WideString* out)
+// What a failed conversion leaves in the output: a CString output is emptied, a standard-string
+// output keeps its text. A failure to size the text leaves every output as it was.
+enum class OnFailedConversion { EmptyOutput, KeepOutput };
+
+template <typename Output>
+void ClearOnFailedConversion(Output* out, OnFailedConversion onFailure)
 {
-    out->resize(static_cast<size_t>(length));
-    const int written = MultiByteToWideChar(ToCodePage(codePage), 0, text, length, out->data(), length);
-    if (written > 0) {
-        out->resize(static_cast<size_t>(written));
-        return;
+    if (onFailure == OnFailedConversion::EmptyOutput)
+        out->clear();
+}
+
+// The wide text in *out. A narrow text of n bytes never gives more than n UTF-16 units, so one call
+// into a buffer of n units is tried first; only when the platform disagrees are the two steps taken
+// that name the step that failed.
+void ConvertNarrow(int codePage, const char* text, int length, std::u16string* out, OnFailedConversion onFailure)
+{
+    std::u16string wide(static_cast<size_t>(length), u'\0');
+    int written = MultiByteToWideChar(ToCodePage(codePage), 0, text, length, wide.data(), length);
+    if (written == 0) {
+        const int size = MultiByteToWideChar(ToCodePage(codePage), 0, text, length, nullptr, 0);
+        if (size == 0)
+            WM_THROW_IF_FAILED(E_FAIL, u"Calculating multi-byte length");
+        wide.resize(static_cast<size_t>(size));
+        written = MultiByteToWideChar(ToCodePage(codePage), 0, text, length, wide.data(), size);
+        if (written == 0) {
+            ClearOnFailedConversion(out, onFailure);
+            WM_THROW_IF_FAILED(E_FAIL, u"Converting multi-byte to wide");
+        }
     }
-    const int size = MultiByteToWideChar(ToCodePage(codePage), 0, text, length, nullptr, 0);
-    if (size == 0)
-        WM_THROW_IF_FAILED(E_FAIL, u"Calculating multi-byte length");
-    out->resize(static_cast<size_t>(size));
-    if (MultiByteToWideChar(ToCodePage(codePage), 0, text, length, out->data(), size) == 0)
-        WM_THROW_IF_FAILED(E_FAIL, u"Converting multi-byte to wide");
+    wide.resize(static_cast<size_t>(written));
+    *out = std::move(wide);
 }
 
 // UTF-8 has no default character to report (the platform refuses one): every character has bytes.
@@ -39,9 +51,9 @@ bool IsUtf8Page(int codePage)
     return ToCodePage(codePage) == CP_UTF8 || (ToCodePage(codePage) == CP_ACP && GetACP() == CP_UTF8);
 }
 
-template <typename NarrowString>
-void ConvertWide(int codePage, const WCHAR* text, int length, NarrowString* out, const char* defaultChar,
-                 BOOL* usedDefault)
+// The narrow text in *out, sized first and then converted.
+void ConvertWide(int codePage, const WCHAR* text, int length, std::string* out, const char* defaultChar,
+                 BOOL* usedDefault, OnFailedConversion onFailure)
 {
     if (IsUtf8Page(codePage)) {
         defaultChar = nullptr;
@@ -52,9 +64,14 @@ void ConvertWide(int codePage, const WCHAR* text, int length, NarrowString* out,
     const int size = WideCharToMultiByte(ToCodePage(codePage), 0, text, length, nullptr, 0, defaultChar, usedDefault);
     if (size == 0)
         WM_THROW_IF_FAILED(kConversionFailed, u"Finding string size");
-    out->resize(static_cast<size_t>(size));
-    if (WideCharToMultiByte(ToCodePage(codePage), 0, text, length, out->data(), size, defaultChar, usedDefault) == 0)
+    std::string narrow(static_cast<size_t>(size), '\0');
+    const int written =
+        WideCharToMultiByte(ToCodePage(codePage), 0, text, length, narrow.data(), size, defaultChar, usedDefault);
+    if (written == 0) {
+        ClearOnFailedConversion(out, onFailure);
         WM_THROW_IF_FAILED(kConversionFailed, u"Converting string using code page");
+    }
+    *out = std::move(narrow);
 }
 
 }  // namespace
@@ -62,48 +79,30 @@ void ConvertWide(int codePage, const WCHAR* text, int length, NarrowString* out,
 HRESULT MultiByteToCString(int codePage, const char* text, int length, CStringW* out)
 {
     return Boundary(__FILE__, [&] {
-        if (length <= 0) {
+        if (length <= 0)
             out->Empty();
-            return S_OK;
-        }
-        try {
-            ConvertNarrow(codePage, text, length, &out->str());
-        } catch (...) {
-            out->Empty();
-            throw;
-        }
-        return S_OK;
+        else
+            ConvertNarrow(codePage, text, length, &out->str(), OnFailedConversion::EmptyOutput);
     });
 }
 
 HRESULT MultiByteToWString(int codePage, const char* text, int length, std::u16string* out)
 {
     return Boundary(__FILE__, [&] {
-        if (length <= 0) {
+        if (length <= 0)
             out->clear();
-            return S_OK;
-        }
-        std::u16string wide;
-        ConvertNarrow(codePage, text, length, &wide);
-        *out = std::move(wide);
-        return S_OK;
+        else
+            ConvertNarrow(codePage, text, length, out, OnFailedConversion::KeepOutput);
     });
 }
 
 HRESULT WideToMultiByte(int codePage, const WCHAR* text, int length, CStringA* out)
 {
     return Boundary(__FILE__, [&] {
-        if (length <= 0) {
+        if (length <= 0)
             out->Empty();
-            return S_OK;
-        }
-        try {
-            ConvertWide(codePage, text, length, &out->str(), nullptr, nullptr);
-        } catch (...) {
-            out->Empty();
-            throw;
-        }
-        return S_OK;
+        else
+            ConvertWide(codePage, text, length, &out->str(), nullptr, nullptr, OnFailedConversion::EmptyOutput);
     });
 }
 
@@ -111,25 +110,22 @@ HRESULT WStringToMultiByte(int codePage, const WCHAR* text, int length, std::str
                            BOOL* usedDefault)
 {
     return Boundary(__FILE__, [&] {
-        if (length <= 0) {
-            out->clear();
-            if (usedDefault)
-                *usedDefault = FALSE;
-            return S_OK;
+        if (length > 0) {
+            ConvertWide(codePage, text, length, out, defaultChar, usedDefault, OnFailedConversion::KeepOutput);
+            return;
         }
-        std::string narrow;
-        ConvertWide(codePage, text, length, &narrow, defaultChar, usedDefault);
-        *out = std::move(narrow);
-        return S_OK;
+        out->clear();
+        if (usedDefault)
+            *usedDefault = FALSE;
     });
 }
 
 CStringW MultiByteToCString(int codePage, const CStringA& text)
 {
-    std::u16string wide;
+    CStringW wide;
     if (!text.IsEmpty())
-        ConvertNarrow(codePage, text.GetString(), text.GetLength(), &wide);
-    return CStringW(std::move(wide));
+        ConvertNarrow(codePage, text.GetString(), text.GetLength(), &wide.str(), OnFailedConversion::EmptyOutput);
+    return wide;
 }
 
 CStringW MultiByteToCStringNoThrow(int codePage, const CStringA& text)

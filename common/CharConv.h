@@ -20,8 +20,6 @@
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
-// Text that cannot be converted in a code page: the library's code for missing or unusable input.
-inline constexpr HRESULT kConversionFailed = kMissingInput;
 // The byte that WideToNarrowExpression puts in place of a character the ANSI code page lacks.
 inline constexpr char kExpressionDefaultChar = '\x05';
 

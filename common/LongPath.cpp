@@ -40,6 +40,8 @@ std::u16string MakeUncLongPath(const std::u16string& path)
 
 HRESULT AddLongPathPrefixTo(const CStringW& path, CStringW* result)
 {
+    if (!result)
+        return E_POINTER;
     return Boundary(__FILE__, [&] {
         if (!HasFileSystemRoot(path))
             ThrowBadPath(u"Validating path format for: ", path.view(), __LINE__);

@@ -6,15 +6,14 @@
 
 #include <string>
 
+#include "Wordmill/frame/ErrorCodes.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
-
-// A path whose root is neither a drive nor a share, or that cannot be normalised.
-inline constexpr HRESULT kBadPath = MakeHResult(0x80040621);
 
 // "\\?\UNC\" followed by path (a share path without its two leading backslashes).
 std::u16string MakeUncLongPath(const std::u16string& path);
 
 // A boundary. The full path of path (drive added, "." and ".." resolved, slashes made backslashes) in
-// long-path form in *result, and S_OK; or kBadPath after the failure is logged, *result untouched.
+// long-path form in *result, and S_OK; or kBadPath after the failure is logged, *result untouched;
+// E_POINTER for a null result.
 HRESULT AddLongPathPrefixTo(const CStringW& path, CStringW* result);

@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "Wordmill/frame/ErrorCodes.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
-
-// An empty separator, or another argument that cannot be used.
-inline constexpr HRESULT kInvalidArgument = MakeHResult(0x80040602);
 
 // Two characters that callers may embed in a list: kCutMark cuts it like a separator, and
 // kSeparatorMark stands for a separator that belongs inside its piece.

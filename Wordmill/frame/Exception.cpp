@@ -1,17 +1,6 @@
 #include "Wordmill/frame/ErrorText.h"
 #include "Wordmill/frame/TextNumbers.h"
-#include "platform/LastError.h"
 #include "wordmill/Error.h"
-
-CCP_Exception::CCP_Exception(HRESULT hr, const WCHAR* context, DWORD lastError, bool complete, int line)
-    : hr_(hr), context_(context ? context : u""), lastError_(lastError), complete_(complete), line_(line)
-{
-}
-
-CCP_Exception::CCP_Exception(HRESULT hr, const std::u16string& text)
-    : hr_(hr), context_(text), lastError_(GetLastError()), complete_(false), line_(kNoSourceLine)
-{
-}
 
 std::u16string CCP_Exception::Format() const
 {
@@ -32,16 +21,4 @@ std::u16string CCP_Exception::Format() const
     if (line_ >= 0)
         message += u" - :" + DecimalText(line_);
     return message;
-}
-
-void ThrowIfFailed(HRESULT hr, const WCHAR* context, int line)
-{
-    if (FAILED(hr))
-        throw CCP_Exception(hr, context, GetLastError(), false, line);
-}
-
-void ThrowIfFailedLastError(HRESULT hr, const WCHAR* message)
-{
-    if (FAILED(hr))
-        throw CCP_Exception(hr, message, GetLastError(), true, kNoSourceLine);
 }

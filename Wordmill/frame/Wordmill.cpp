@@ -49,6 +49,8 @@ namespace WORDMILL {
 
 HRESULT CreateLanguageService(std::shared_ptr<INTERNAL_IFC::ILanguageService>* out)
 {
+    if (!out)
+        return E_POINTER;
     *out = theApp.GetLanguageService();
     return S_OK;
 }

@@ -13,6 +13,10 @@
 
 namespace INTERNAL_IFC {
 
+class IFileProcessContext;
+class ILineList;
+class ISearchContentStats;
+
 // The container that holds an item: the folder, archive or device it was found in.
 class IContainerParent {
 public:
@@ -50,6 +54,21 @@ public:
     virtual void GetDisplayName(CStringW* name) = 0;
     // Added to the parent's path to give the item's location, unless its kind is kItemKindLocatedByParent.
     virtual void GetLocationSuffix(CStringW* suffix) = 0;
+};
+
+// The view of an item that is a file whose contents were searched.
+class IContainerFile {
+public:
+    virtual ~IContainerFile() = default;
+    // Whether GetHitData has found lines to give.
+    virtual bool HasHitData() = 0;
+    // The item's found lines with their hits; leaves the pointer empty when there are none.
+    virtual void GetHitData(std::shared_ptr<ILineList>* lines) = 0;
+    // The outcome of the item's content search; leaves the pointer empty when there is none.
+    virtual void GetContentStats(std::shared_ptr<ISearchContentStats>* stats) = 0;
+    // One step of the host's processing of every file of a result list (IResultList::ProcessFiles);
+    // the value is the host's, passed on unchanged.
+    virtual HRESULT Process(int value, IFileProcessContext* context) = 0;
 };
 
 }  // namespace INTERNAL_IFC

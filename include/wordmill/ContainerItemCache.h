@@ -10,6 +10,7 @@
 //
 // The order of the operations in each interface is fixed (it is the virtual table's order).
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/WinTypes.h"
@@ -30,11 +31,24 @@ public:
     virtual HRESULT GetFile(int kind, std::shared_ptr<ITempFile>* file) = 0;
 };
 
+// The property of an item's cache that holds the item's hit count.
+inline constexpr int kItemPropertyHitCount = 6;
+
+// Properties the host keeps with an item.
+class IItemPropertyStore {
+public:
+    virtual ~IItemPropertyStore() = default;
+    // Sets *value when the property is known; leaves it as it was otherwise.
+    virtual void GetValue(int property, std::int64_t* value) = 0;
+};
+
 class IContainerItemCache {
 public:
     virtual ~IContainerItemCache() = default;
     // Empty when the item has no entry.
     virtual std::shared_ptr<IContainerItemCacheEntry> GetEntry() = 0;
+    // The item's properties; empty when the cache keeps none, as it does unless the host overrides this.
+    virtual std::shared_ptr<IItemPropertyStore> GetPropertyStore() { return nullptr; }
 };
 
 }  // namespace INTERNAL_IFC

@@ -20,6 +20,7 @@
 namespace INTERNAL_IFC {
 
 // The values of IItemNotification::GetType.
+inline constexpr int kNotificationNote = 1;
 inline constexpr int kNotificationInformation = 2;
 inline constexpr int kNotificationError = 3;
 

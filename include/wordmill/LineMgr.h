@@ -4,9 +4,10 @@
 // display line.
 //
 // Ownership: the manager borrows its target list, which must outlive it. It holds each found search
-// line (not a copy) until the line is completed, so the caller must not refill that line object
-// before N + M further lines were added. Lines before and after are lists of their own, shared only
-// with the display line that carries them.
+// line (not a copy) until the line is completed: after M further lines, and a pending line (or one
+// found after it) only once its match state is decided. The caller must not refill that line object
+// before then. Lines before and after are lists of their own, shared only with the display line that
+// carries them.
 //
 // Threads: a manager serves the one thread that searches the file and takes no lock; the target
 // list takes its own lock when a line is added, so the host may read it meanwhile. A surrounding

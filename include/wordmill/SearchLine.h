@@ -19,7 +19,9 @@
 #include <string_view>
 
 #include "platform/CString.h"
+#include "platform/CodePage.h"
 #include "platform/WinTypes.h"
+#include "wordmill/Error.h"
 #include "wordmill/Hits.h"
 #include "wordmill/TextLine.h"
 
@@ -38,8 +40,13 @@ public:
     explicit CStringX(const CStringW& wide) : wide_(wide), codePage_(kWideOnly) {}
 
     // The wide text; narrow text is converted with the record's code page the first time it is asked
-    // for. Throws CCP_Exception when the narrow text cannot be converted.
-    CStringW& GetWideText();
+    // for. Throws CCP_Exception (E_FAIL) when the narrow text cannot be converted.
+    CStringW& GetWideText()
+    {
+        if (codePage_ != kWideOnly && !narrow_.IsEmpty() && wide_.IsEmpty())
+            ConvertNarrowText();
+        return wide_;
+    }
     // In characters of the line's own width: the narrow text unless the line is wide only.
     int GetLength() const { return IsWideOnly() ? wide_.GetLength() : narrow_.GetLength(); }
     // The line becomes wide only: the narrow text is emptied, the code page is kWideOnly.
@@ -74,6 +81,18 @@ public:
 
 private:
     static size_t LengthOf(int length) { return length > 0 ? static_cast<size_t>(length) : 0; }
+
+    // A narrow text of n bytes never gives more than n UTF-16 units, so one call converts it.
+    void ConvertNarrowText()
+    {
+        const int length = narrow_.GetLength();
+        std::u16string& wide = wide_.str();
+        wide.resize(LengthOf(length));
+        const int written =
+            MultiByteToWideChar(static_cast<UINT>(codePage_), 0, narrow_.GetString(), length, wide.data(), length);
+        wide.resize(LengthOf(written));
+        ThrowIfFailed(written > 0 ? S_OK : E_FAIL, u"Converting multi-byte to wide", __LINE__);
+    }
 
     CStringA narrow_;
     CStringW wide_;

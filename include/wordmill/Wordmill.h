@@ -27,12 +27,13 @@
 
 namespace WORDMILL {
 
-// The process's one language service, shared by every caller; S_OK. Empty once the library is
-// unloading.
+// The process's one language service, shared by every caller; S_OK, or E_POINTER for a null out.
+// Empty once the library is unloading.
 WORDMILL_API HRESULT CreateLanguageService(std::shared_ptr<INTERNAL_IFC::ILanguageService>* out);
 
 // The full path of path in long-path form ("\\?\" before a drive path, "\\?\UNC\" for a share) and
-// S_OK; or 0x80040621 after the failure has been logged, with *result untouched.
+// S_OK; or 0x80040621 after the failure has been logged, with *result untouched; E_POINTER for a
+// null result.
 WORDMILL_API HRESULT AddLongPathPrefix(const CStringW& path, CStringW* result);
 
 // A display line; the hits (may be null) are shared with the caller's list.

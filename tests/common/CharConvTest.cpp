@@ -83,21 +83,22 @@ TEST(CharConv, LengthDecidesHowMuchIsConverted)
     }
 }
 
-TEST(CharConv, FailureIsReportedAndStandardOutputsKeepTheirText)
+// A text that cannot even be sized leaves every output as it was.
+TEST(CharConv, FailureIsReportedAndOutputsKeepTheirText)
 {
     {
         const LogCapture log;
         ASSERT_TRUE(log.HasLog());
         CStringW wide(u"stale");
         EXPECT_EQ(MultiByteToCString(kNoSuchCodePage, "abc", 3, &wide), E_FAIL);
-        EXPECT_TRUE(wide.IsEmpty());
+        EXPECT_EQ(wide, u"stale");
         EXPECT_TRUE(log.LoggedOneError(E_FAIL, u"Calculating multi-byte length failed"));
     }
     {
         const LogCapture log;
         CStringA narrow("stale");
         EXPECT_EQ(WideToMultiByte(kNoSuchCodePage, u"abc", 3, &narrow), kConversionFailed);
-        EXPECT_TRUE(narrow.IsEmpty());
+        EXPECT_EQ(narrow, "stale");
         EXPECT_TRUE(log.LoggedOneError(kConversionFailed, u"Finding string size failed"));
     }
 

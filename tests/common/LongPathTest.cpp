@@ -51,6 +51,7 @@ TEST(LongPath, RefusedPathsNameTheStepAndKeepTheResult)
         EXPECT_EQ(result, u"stale");
         EXPECT_TRUE(log.LoggedOneError(kBadPath, c.step + c.path));
     }
+    EXPECT_EQ(AddLongPathPrefixTo(CStringW(u"C:\\dir"), nullptr), E_POINTER);
 }
 
 TEST(LongPath, UncLongPathReplacesTheLeadingBackslashes)

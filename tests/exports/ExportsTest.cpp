@@ -7,6 +7,8 @@
 
 #include "Prefhold.h"
 #include "platform/LastError.h"
+#include "wordmill/Error.h"
+#include "wordmill/SearchLine.h"
 #include "wordmill/Wordmill.h"
 
 namespace {
@@ -154,6 +156,21 @@ TEST(Exports, LongPathPrefixNormalisesDrivePaths)
     CStringW result;
     EXPECT_EQ(WORDMILL::AddLongPathPrefix(u"C:/docs/../notes/a.txt", &result), S_OK);
     EXPECT_EQ(result, u"\\\\?\\C:\\notes\\a.txt");
+}
+
+TEST(Exports, PublicHeadersNeedNothingHidden)
+{
+    CStringX record(CStringA("narrow text"));
+    EXPECT_EQ(record.GetWideText(), u"narrow text");
+    EXPECT_EQ(record.GetCodePage(), CStringX::kAnsiCodePage) << "the record keeps both forms";
+    try {
+        ThrowIfFailed(E_ACCESSDENIED, u"Opening the host's file", 12);
+        FAIL() << "no exception";
+    } catch (const CCP_Exception& e) {
+        EXPECT_EQ(e.GetHResult(), E_ACCESSDENIED);
+        EXPECT_EQ(e.GetContext(), u"Opening the host's file");
+        EXPECT_EQ(e.GetLine(), 12);
+    }
 }
 
 TEST(Exports, FailureAtABoundaryReachesTheHostsLog)

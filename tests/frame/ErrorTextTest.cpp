@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestLog.h"
+#include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/frame/ErrorText.h"
 #include "platform/ClassLib.h"
 #include "platform/LastError.h"
@@ -26,8 +27,7 @@ TEST(ExceptionFormat, WritesContextCodesAndLine)
         {E_FAIL, u"Reading", ERROR_FILE_NOT_FOUND, false, kNoSourceLine,
          u"Reading failed\r\n\r\n0x80004005 (0x2 The system cannot find the file specified.)"},
         {E_FAIL, u"Reading", kCodeWithoutText, false, 0, u"Reading failed\r\n\r\n0x80004005 (0x4242) - :0"},
-        {MakeHResult(0x80040621), u"The path is bad.", 0, true, kNoSourceLine,
-         u"The path is bad. \r\n\r\n0x80040621 (0x0)"},
+        {kBadPath, u"The path is bad.", 0, true, kNoSourceLine, u"The path is bad. \r\n\r\n0x80040621 (0x0)"},
         {E_FAIL, nullptr, 0, false, 7, u" failed\r\n\r\n0x80004005 (0x0) - :7"},
     };
     for (const auto& c : cases) {

@@ -39,9 +39,8 @@ TEST(GlobalMgr, IsOneManagerPerProcessWithTheLogAsService2)
     second->GetMgr(&found, kHostServiceId);
     EXPECT_EQ(found, service);
     first->SetMgr(kHostServiceId, nullptr);
-    found.reset();
     second->GetMgr(&found, kHostServiceId);
-    EXPECT_FALSE(found) << "an empty service unregisters";
+    EXPECT_FALSE(found) << "an empty service unregisters, and asking for it leaves the pointer empty";
 }
 
 TEST(HostLog, KeepsItsMessagesAndHandsEachToTheSink)

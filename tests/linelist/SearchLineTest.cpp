@@ -3,13 +3,13 @@
 #include <string>
 
 #include "Wordmill/linelist/SearchLine.h"
-#include "linelist/AllocationCounter.h"
 #include "linelist/HitFixtures.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
-using linelist_test::AllocationCounter;
 using linelist_test::MakeHits;
+using test_support::AllocationCounter;
 
 constexpr int kLineOffset = 100;
 

@@ -20,8 +20,8 @@ constexpr unsigned kSevenBitMask = 0x7F;
 // CR LF put after the last character of the source, so that the last line always ends.
 constexpr int kAppendedLineEnd = 2;
 
-// The binary threshold by the source's size: one in a hundred characters, and never more than a
-// handful of runs' worth on any file; an unknown size allows a single character.
+// The binary threshold by the source's size: one control-run character per hundred bytes, at most
+// twenty; a source of unknown size allows one.
 constexpr int kThresholdUnknownSize = 1;
 constexpr std::int64_t kThresholdDivisor = 100;
 constexpr std::int64_t kThresholdFullSize = 2000;

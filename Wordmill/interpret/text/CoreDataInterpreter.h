@@ -75,7 +75,7 @@ private:
     };
 
     static Settings ReadSettings(INTERNAL_IFC::IDataInterpreterConfig& config);
-    CCoreDataInterpreter(const Settings& settings);
+    explicit CCoreDataInterpreter(const Settings& settings);
 
     void Reset();
     HRESULT ReadBuffer(int destination, int* valid);

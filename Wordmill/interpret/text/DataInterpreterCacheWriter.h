@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "Wordmill/interpret/text/DataInterpreterWrapper.h"
-#include "Wordmill/interpret/text/TextBufferBuilder.h"
+#include "common/TextBufferBuilder.h"
 #include "wordmill/ItemCache.h"
 
 class CDataInterpreterCacheWriter final

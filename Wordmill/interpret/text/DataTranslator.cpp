@@ -1,6 +1,7 @@
 #include "Wordmill/interpret/text/DataTranslator.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <mutex>
 #include <type_traits>
@@ -138,8 +139,6 @@ template <typename Char>
 CDataTranslator<Char>::CDataTranslator(int options, bool quoteFolding, unsigned short keepFormFeed)
     : options_(options),
       quoteFolding_(quoteFolding),
-      crEndsLine_((options & kCrEndsLine) != 0),
-      lfEndsLine_((options & kLfEndsLine) != 0),
       keepFormFeed_((keepFormFeed & 1) != 0),
       lookup_(GetTranslationLookup<Char>(options, quoteFolding, keepFormFeed_)),
       classes_(lookup_->Classes())
@@ -295,15 +294,15 @@ HRESULT CDataTranslator<Char>::TranslateToCallback(const WCHAR* text, int length
         const size_t total = static_cast<size_t>(std::max(length, 0));
         // One scan buffer for all lines, grown only: a scan is bounded by the whole length, and filling
         // a buffer of that size for every line would make the translation quadratic.
-        const size_t room = total + kOutputSlack;
-        if (scanBuffer_.size() < room)
-            scanBuffer_.resize(room);
+        const int maxOutput = static_cast<int>(std::min<size_t>(total, INT_MAX - kOutputSlack));
+        const int room = maxOutput + kOutputSlack;
+        if (scanBuffer_.size() < static_cast<size_t>(room))
+            scanBuffer_.resize(static_cast<size_t>(room));
         for (size_t position = 0; position < total;) {
             int consumed = 0;
             int written = 0;
-            const bool lineEnd =
-                Scan(text + position, scanBuffer_.data(), static_cast<int>(room), static_cast<int>(total - position),
-                     static_cast<int>(total), &consumed, &written, nullptr, tracker);
+            const bool lineEnd = Scan(text + position, scanBuffer_.data(), room, static_cast<int>(total - position),
+                                      maxOutput, &consumed, &written, nullptr, tracker);
             work_.assign(scanBuffer_.data(), static_cast<size_t>(written));
             if (tracker)
                 tracker->base += consumed;

@@ -51,9 +51,7 @@ struct TranslationShift {
     std::int32_t shift;
 };
 
-class CPositionTracker {
-public:
-    virtual ~CPositionTracker() = default;
+struct CPositionTracker final {
     std::vector<TranslationShift> entries;
     // The position in the whole input of the first character of the stretch being scanned.
     std::int64_t base = 0;
@@ -79,7 +77,7 @@ public:
 
     CharClass ClassOf(std::uint32_t unit) const { return classes_[unit]; }
     const CharClass* Classes() const { return classes_.data(); }
-    // The text of a class 5 or 6 character; null when it has none.
+    // The replacement text of a OneChar or Text character; null when it has none.
     const std::u16string* FindText(std::uint32_t unit) const;
     // The translation list generation the table was built from (0 for 8-bit tables, which do not use it).
     std::uint32_t Generation() const { return generation_; }
@@ -99,7 +97,6 @@ private:
 template <typename Char>
 class CDataTranslator final {
 public:
-    using String = std::basic_string<Char>;
     // Room every output buffer needs beyond its nominal length: one replacement text that starts just
     // before the limit.
     static constexpr int kOutputSlack = 5;
@@ -134,8 +131,6 @@ public:
     HRESULT TranslateBuffer(const WCHAR* text, int length, INTERNAL_IFC::IQKStream* out,
                             CPositionTracker* tracker) requires(sizeof(Char) > 1);
 
-    bool CrEndsLine() const { return crEndsLine_; }
-    bool LfEndsLine() const { return lfEndsLine_; }
     const CTranslationLookup<Char>& Lookup() const { return *lookup_; }
 
 private:
@@ -145,8 +140,6 @@ private:
     std::vector<Char> scanBuffer_;
     int options_;
     bool quoteFolding_;
-    bool crEndsLine_;
-    bool lfEndsLine_;
     bool keepFormFeed_;
     std::shared_ptr<const CTranslationLookup<Char>> lookup_;
     const CharClass* classes_;

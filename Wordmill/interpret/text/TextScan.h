@@ -42,7 +42,6 @@ inline size_t FindNonAscii(const char* s, size_t n)
     return i;
 }
 
-
 }  // namespace plain
 
 #if defined(WORDMILL_TEXT_SCAN_SSE2)
@@ -105,7 +104,6 @@ inline size_t FindNonAscii(const char* s, size_t n)
     }
     return i + plain::FindNonAscii(s + i, n - i);
 }
-
 
 }  // namespace sse2
 

@@ -39,6 +39,9 @@ inline constexpr UINT PatternFileList = 438;
 inline constexpr UINT TokensLeftOver = 473;
 inline constexpr UINT ParenthesisNotClosed = 474;  // format: %d the position, then %s an excerpt
 inline constexpr UINT BadKeywordParameter = 475;   // format: %s the keyword token
+inline constexpr UINT ExpressionTooDeep = 476;     // format: %d the most levels
+inline constexpr UINT FileListNamesItself = 477;   // format: %s the list as written
+inline constexpr UINT FileListTooDeep = 478;       // format: %d the most levels
 
 inline constexpr UINT SeverityError = 487;
 inline constexpr UINT SeverityNote = 488;

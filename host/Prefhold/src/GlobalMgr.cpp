@@ -11,14 +11,14 @@ namespace {
 
 class CGlobalMgr final : public INTERNAL_IFC::IGlobalMgr {
 public:
+    // An id without a service empties the pointer.
     void GetMgr(std::shared_ptr<INTERNAL_IFC::IUnknownMgr>* mgr, int id) override
     {
         if (!mgr)
             return;
         std::lock_guard lock(mutex_);
         const auto it = services_.find(id);
-        if (it != services_.end())
-            *mgr = it->second;
+        *mgr = it != services_.end() ? it->second : nullptr;
     }
 
     // An empty service removes the one registered under the id.

@@ -40,6 +40,9 @@ constexpr LanguageText kEnglishTexts[] = {
     {TextId::TokensLeftOver, u"The expression has a closing parenthesis without an opening one."},
     {TextId::ParenthesisNotClosed, u"The parenthesis at position %d is never closed: %s"},
     {TextId::BadKeywordParameter, u"The keyword %s has a parameter that cannot be used."},
+    {TextId::ExpressionTooDeep, u"The expression nests deeper than %d levels."},
+    {TextId::FileListNamesItself, u"The file list %s names itself."},
+    {TextId::FileListTooDeep, u"File lists nest deeper than %d levels."},
 
     {TextId::SeverityError, u"Error"},
     {TextId::SeverityNote, u"Note"},

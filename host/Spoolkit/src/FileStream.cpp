@@ -18,6 +18,7 @@ static_assert(sizeof(off_t) == sizeof(LONGLONG), "streams need 64-bit file offse
 constexpr size_t kMaxSystemTransfer = 0x7FFFF000;
 
 constexpr HRESULT kClosedStream = HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE);
+constexpr HRESULT kNothingWritten = HRESULT_FROM_WIN32(ERROR_WRITE_FAULT);
 
 int ToSystemOrigin(DWORD origin)
 {
@@ -104,10 +105,11 @@ HRESULT CFileStream::Write(const void* data, ULONG count, ULONG* written)
     size_t done = 0;
     while (done < count) {
         const ssize_t n = ::write(file_.get(), bytes + done, std::min<size_t>(count - done, kMaxSystemTransfer));
-        if (n < 0) {
-            if (errno == EINTR)
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR)
                 continue;
-            const HRESULT failure = HResultFromErrno();
+            // A file system that takes no byte would otherwise be asked again for ever.
+            const HRESULT failure = n < 0 ? HResultFromErrno() : kNothingWritten;
             if (written)
                 *written = static_cast<ULONG>(done);
             return failure;

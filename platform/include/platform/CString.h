@@ -89,7 +89,10 @@ public:
         }
         return count;
     }
-    int Replace(PCXSTR from, PCXSTR to) { return Replace(view_type(from ? from : Empty_()), view_type(to ? to : Empty_())); }
+    int Replace(PCXSTR from, PCXSTR to)
+    {
+        return Replace(view_type(from ? from : Empty_()), view_type(to ? to : Empty_()));
+    }
     int Replace(Char from, Char to)
     {
         int count = 0;
@@ -181,7 +184,8 @@ public:
     }
     void ReleaseBuffer(int length = -1)
     {
-        text_.resize(length < 0 ? std::char_traits<Char>::length(text_.c_str()) : std::min(text_.size(), Clamp_(length)));
+        text_.resize(length < 0 ? std::char_traits<Char>::length(text_.c_str())
+                                : std::min(text_.size(), Clamp_(length)));
     }
     int GetAllocLength() const { return static_cast<int>(text_.capacity()); }
     void Preallocate(int length) { text_.reserve(Clamp_(length)); }

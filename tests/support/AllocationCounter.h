@@ -1,7 +1,7 @@
 #pragma once
 // Counts the allocations made through operator new while an instance lives on this thread.
 
-namespace linelist_test {
+namespace test_support {
 
 class AllocationCounter final {
 public:
@@ -13,4 +13,4 @@ public:
     long Count() const;
 };
 
-}  // namespace linelist_test
+}  // namespace test_support

@@ -1,4 +1,4 @@
-#include "linelist/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <cstdlib>
 #include <new>
@@ -44,7 +44,7 @@ void operator delete[](void* memory, std::size_t) noexcept
     std::free(memory);
 }
 
-namespace linelist_test {
+namespace test_support {
 
 AllocationCounter::AllocationCounter()
 {
@@ -62,4 +62,4 @@ long AllocationCounter::Count() const
     return allocations;
 }
 
-}  // namespace linelist_test
+}  // namespace test_support

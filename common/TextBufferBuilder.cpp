@@ -1,4 +1,4 @@
-#include "Wordmill/interpret/text/TextBufferBuilder.h"
+#include "common/TextBufferBuilder.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,0 +1,396 @@
+// The core line interpreter: lines cut from every reader agree with a plain model of the rules,
+// wherever the chunk borders fall; then the limits, numbering, binary check and restore points.
+
+#include <gtest/gtest.h>
+
+#include <span>
+
+#include "Wordmill/interpret/text/CoreDataInterpreter.h"
+#include "Wordmill/interpret/text/DataInterpreterReaderDBCS.h"
+#include "Wordmill/interpret/text/DataInterpreterReaderRaw.h"
+#include "Wordmill/interpret/text/DataInterpreterReaderString.h"
+#include "Wordmill/interpret/text/DataInterpreterReaderUTF16.h"
+#include "Wordmill/interpret/text/DataInterpreterReaderUTF8.h"
+#include "support/AllocationCounter.h"
+#include "text/reading/ReadingFixtures.h"
+
+namespace {
+
+using namespace reading_test;
+
+constexpr int kChunk = CCoreDataInterpreter<WCHAR>::kMinChunk;
+
+// The rules of line cutting for lines shorter than the maximum, written plainly over the whole text:
+// CR, LF and CR LF end lines; a control run after kept text becomes one space (none at the start of a
+// line, after a replaced character, or when it begins with NUL); empty lines are skipped but counted;
+// the text ends with a line end of its own.
+ReadResult Model(const std::u16string& text, bool narrow)
+{
+    enum class Previous { LineStart, Kept, Special };
+    ReadResult result;
+    const std::u16string s = text + u"\r\n";
+    std::u16string line;
+    Previous previous = Previous::LineStart;
+    int number = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n')
+                ++i;
+            ++number;
+            if (!line.empty())
+                result.lines.push_back({number, line});
+            line.clear();
+            previous = Previous::LineStart;
+        } else if (c < 0x20 && c != u'\t') {
+            if (previous == Previous::Kept && c != 0)
+                line += u' ';
+            previous = Previous::Special;
+        } else if (!narrow && c == 0x00A0) {
+            line += u' ';
+            previous = Previous::Special;
+        } else if (!narrow && c == 0xFB01) {
+            line += u"fi";
+            previous = Previous::Special;
+        } else {
+            line += c;
+            previous = Previous::Kept;
+        }
+    }
+    result.endNumber = number;
+    return result;
+}
+
+enum class Source { Utf8, Utf16Little, Utf16Big, StringW, Raw };
+constexpr Source kAllSources[] = {Source::Utf8, Source::Utf16Little, Source::Utf16Big, Source::StringW, Source::Raw};
+
+ReadResult ReadThrough(Source source, const std::u32string& text, int maxLineLength = kDefaultMaxLineLength)
+{
+    const auto config = MakeConfig(maxLineLength);
+    std::shared_ptr<INTERNAL_IFC::IDataInterpreterReader> reader;
+    std::shared_ptr<INTERNAL_IFC::IDataInterpreter> interpreter;
+    switch (source) {
+        case Source::Utf8:
+            reader = std::make_shared<CDataInterpreterReaderUTF8>(MakeStream(EncodeUtf8(text)), 0, false);
+            break;
+        case Source::Utf16Little:
+        case Source::Utf16Big: {
+            const bool big = source == Source::Utf16Big;
+            reader =
+                std::make_shared<CDataInterpreterReaderUTF16>(MakeStream(Utf16Bytes(EncodeUtf16(text), big)), 0, big);
+            break;
+        }
+        case Source::StringW:
+            reader = std::make_shared<CDataInterpreterReaderStringW>(CStringW(EncodeUtf16(text)));
+            break;
+        case Source::Raw: {
+            Bytes bytes;
+            for (const char32_t c : text)
+                bytes.push_back(static_cast<unsigned char>(c));
+            reader = std::make_shared<CDataInterpreterReaderRaw>(MakeStream(bytes));
+            break;
+        }
+    }
+    if (source == Source::Raw)
+        interpreter = std::make_shared<CCoreDataInterpreter<char>>(config);
+    else
+        interpreter = std::make_shared<CCoreDataInterpreter<WCHAR>>(config);
+    dynamic_cast<INTERNAL_IFC::ICoreDataInterpreter&>(*interpreter).SetReader(reader);
+    return ReadAllLines(*interpreter);
+}
+
+std::u16string Wide(const std::u32string& text)
+{
+    return EncodeUtf16(text);
+}
+
+// Short lines of ASCII up to exactly length characters, the last one left open.
+std::u32string Filler(size_t length)
+{
+    std::u32string text;
+    while (text.size() + 12 <= length)
+        text += U"filler text\n";
+    text.append(length - text.size(), U'w');
+    return text;
+}
+
+void ExpectSameAsModel(Source source, const std::u32string& text, const std::string& label)
+{
+    const bool narrow = source == Source::Raw;
+    const ReadResult expected = Model(Wide(text), narrow);
+    const ReadResult actual = ReadThrough(source, text);
+    ASSERT_EQ(actual.openResult, S_OK) << label;
+    ASSERT_EQ(actual.lines.size(), expected.lines.size()) << label;
+    for (size_t i = 0; i < expected.lines.size(); ++i)
+        ASSERT_EQ(actual.lines[i], expected.lines[i]) << label << ", line " << i;
+    EXPECT_EQ(actual.endNumber, expected.endNumber) << label;
+}
+
+TEST(CoreDataInterpreter, SeamsOnChunkBordersChangeNothing)
+{
+    const std::u32string seams[] = {U"\r\n",      U"\r\r\n", U"\U0001F600x", U"\u20ACx",
+                                    U"\x01\x01y", U"\x01y",  U"\u00A0\x01y"};
+    const std::u32string narrowSeams[] = {U"\r\n", U"\xE9x", U"\x01\x01y", U"\x01y", U"\r\r\n"};
+    std::mt19937 random(5);
+    const std::vector<std::u32string> palette = {U"ab", U" ", U"\n", U"\r\n", U"\x01", U"\u00E9", U"\U0001F600"};
+    for (const Source source : kAllSources) {
+        const bool narrow = source == Source::Raw;
+        for (int shift = -4; shift <= 4; ++shift)
+            for (const auto& seam :
+                 narrow ? std::span<const std::u32string>(narrowSeams) : std::span<const std::u32string>(seams)) {
+                const std::u32string tail = narrow ? U"tail\n" : RandomText(random, palette, 20);
+                const std::u32string text = Filler(static_cast<size_t>(kChunk + shift)) + seam + tail;
+                ExpectSameAsModel(
+                    source, text,
+                    "source " + std::to_string(static_cast<int>(source)) + ", shift " + std::to_string(shift));
+            }
+    }
+}
+
+TEST(CoreDataInterpreter, RandomTextsAgreeWithTheModel)
+{
+    const std::vector<std::u32string> palette = {U"word",
+                                                 U"a",
+                                                 U" ",
+                                                 U"\t",
+                                                 U"\n",
+                                                 U"\r",
+                                                 U"\r\n",
+                                                 U"\n\n",
+                                                 U"\x01",
+                                                 U"\x01\x02\x03",
+                                                 std::u32string(1, U'\0'),
+                                                 U"\f",
+                                                 U"\u00E9",
+                                                 U"\u20AC",
+                                                 U"\U0001F600",
+                                                 U"\u00A0",
+                                                 U"\uFB01"};
+    const std::vector<std::u32string> narrowPalette = {
+        U"word", U"a", U" ", U"\t", U"\n", U"\r", U"\r\n", U"\x01\x02", std::u32string(1, U'\0'), U"\xE9", U"\xA0"};
+    std::mt19937 random(9);
+    for (const Source source : kAllSources) {
+        for (int round = 0; round < 3; ++round) {
+            const auto& pieces = source == Source::Raw ? narrowPalette : palette;
+            ExpectSameAsModel(
+                source, RandomText(random, pieces, 40000),
+                "source " + std::to_string(static_cast<int>(source)) + ", round " + std::to_string(round));
+        }
+    }
+}
+
+TEST(CoreDataInterpreter, NumbersCountEveryLineEnd)
+{
+    const struct {
+        std::u32string text;
+        std::vector<Line> lines;
+        int endNumber;
+    } cases[] = {
+        {U"", {}, 1},
+        {U"a\n\nb\n", {{1, u"a"}, {3, u"b"}}, 4},
+        {U"a\n\nb", {{1, u"a"}, {3, u"b"}}, 3},
+        {U"a\r\rb\r\n", {{1, u"a"}, {3, u"b"}}, 4},
+        {U"\x01\x02\n \n", {{2, u" "}}, 3},
+    };
+    for (const auto& c : cases) {
+        const ReadResult result = ReadThrough(Source::StringW, c.text);
+        EXPECT_EQ(result.lines, c.lines);
+        EXPECT_EQ(result.endNumber, c.endNumber);
+    }
+}
+
+TEST(CoreDataInterpreter, LongLinesWrapNearTheMaximum)
+{
+    constexpr int L = kDefaultMaxLineLength;  // wrap window 40
+    const std::u32string a19999(L - 1, U'a');
+    const struct {
+        const char* name;
+        std::u32string text;
+        std::vector<size_t> lengths;
+        size_t restStartsAt;  // index in the text where the second piece begins, when there is one
+    } cases[] = {
+        {"just below the limit", std::u32string(L + 39, U'a') + U"\n", {L + 39}, 0},
+        {"at the limit, highest blank in the window",
+         a19999.substr(0, L - 30) + U" " + std::u32string(29, U'b') + U" " + std::u32string(50, U'c') + U"\n",
+         {L, 51},
+         L},
+        {"window without a blank, first blank after",
+         std::u32string(L + 10, U'a') + U" " + std::u32string(40, U'b') + U"\n",
+         {L + 10, 41},
+         L + 10},
+        {"no blank at all", std::u32string(30000, U'a') + U"\n", {L, 10000}, L},
+    };
+    for (const auto& c : cases) {
+        const ReadResult result = ReadThrough(Source::StringW, c.text);
+        ASSERT_EQ(result.lines.size(), c.lengths.size()) << c.name;
+        for (size_t i = 0; i < c.lengths.size(); ++i) {
+            EXPECT_EQ(result.lines[i].text.size(), c.lengths[i]) << c.name;
+            EXPECT_EQ(result.lines[i].number, 1) << c.name;  // every piece keeps the line's number
+        }
+        if (c.lengths.size() > 1) {
+            EXPECT_EQ(result.lines[1].text.front(), static_cast<char16_t>(c.text[c.restStartsAt])) << c.name;
+        }
+    }
+}
+
+TEST(CoreDataInterpreter, WrapLooksOnlyAtGatheredCharacters)
+{
+    // Maximum 10, window 4. A first line leaves a blank at index 10 of the line buffer; a later line of
+    // exactly 10 characters ends at the chunk border and is wrapped at its own blank, not at that one.
+    const std::u32string first = U"0123456789 z\n";
+    const std::u32string border = U"abcdefg hi";
+    std::u32string text = first;
+    const size_t filler = kChunk - border.size() - first.size();
+    if (filler % 2)
+        text += U"xy\n";
+    while (text.size() < kChunk - border.size())
+        text += U"x\n";
+    text += border + U"jk\n";
+    const ReadResult result = ReadThrough(Source::StringW, text, 10);
+    ASSERT_GE(result.lines.size(), 3u);
+    const auto last = result.lines.size() - 1;
+    EXPECT_EQ(result.lines[0].text, u"0123456789 z");
+    EXPECT_EQ(result.lines[last - 1].text, u"abcdefg");
+    EXPECT_EQ(result.lines[last].text, u" hijk");
+    EXPECT_EQ(result.lines[last - 1].number, result.lines[last].number);
+}
+
+TEST(CoreDataInterpreter, MaximumBelowOneFailsOpen)
+{
+    for (const int length : {0, -5}) {
+        const ReadResult result = ReadThrough(Source::StringW, U"text\n", length);
+        EXPECT_EQ(result.openResult, kBadMaxLineLength) << length;
+    }
+    const ReadResult one = ReadThrough(Source::StringW, U"abc\n", 1);
+    EXPECT_EQ(one.lines, (std::vector<Line>{{1, u"a"}, {1, u"b"}, {1, u"c"}}));
+    EXPECT_EQ(one.endNumber, 2);
+}
+
+TEST(CoreDataInterpreter, SevenBitMasksEveryCharacter)
+{
+    auto narrow = std::make_shared<CCoreDataInterpreter<char>>(MakeConfig(kDefaultMaxLineLength, 7, true));
+    narrow->SetReader(std::make_shared<CDataInterpreterReaderRaw>(MakeStream(ToBytes("caf\xE9\n"))));
+    EXPECT_EQ(ReadAllLines(*narrow).lines, (std::vector<Line>{{1, u"cafi"}}));
+    auto wide = std::make_shared<CCoreDataInterpreter<WCHAR>>(MakeConfig(kDefaultMaxLineLength, 7, true));
+    wide->SetReader(std::make_shared<CDataInterpreterReaderStringW>(CStringW(u"caf\u00E9\n")));
+    EXPECT_EQ(ReadAllLines(*wide).lines, (std::vector<Line>{{1, u"cafi"}}));
+}
+
+template <typename Char>
+bool IsBinaryAfterReading(const std::shared_ptr<INTERNAL_IFC::IDataInterpreterReader>& reader)
+{
+    CCoreDataInterpreter<Char> interpreter(MakeConfig(kDefaultMaxLineLength));
+    interpreter.SetReader(reader);
+    ReadAllLines(interpreter);
+    return interpreter.IsBinary();
+}
+
+TEST(CoreDataInterpreter, BinaryCheckCountsControlRunsAgainstTheSize)
+{
+    constexpr UINT kShiftJis = 932;
+    std::string nulRun(1000, 'a');
+    nulRun.replace(500, 11, std::string(11, '\0'));
+    std::string smallRun(5000, 'a');
+    smallRun.replace(100, 3, "\x01\x02\x03");
+    EXPECT_TRUE(IsBinaryAfterReading<char>(std::make_shared<CDataInterpreterReaderRaw>(MakeStream(ToBytes(nulRun)))));
+    EXPECT_TRUE(IsBinaryAfterReading<WCHAR>(
+        std::make_shared<CDataInterpreterReaderDBCS>(MakeStream(ToBytes(nulRun)), kShiftJis)));
+    EXPECT_FALSE(
+        IsBinaryAfterReading<char>(std::make_shared<CDataInterpreterReaderRaw>(MakeStream(ToBytes(smallRun)))));
+
+    CCoreDataInterpreter<WCHAR> utf16(MakeConfig(kDefaultMaxLineLength));
+    utf16.SetReader(std::make_shared<CDataInterpreterReaderUTF16>(MakeStream({}), 0, false));
+    EXPECT_FALSE(utf16.EnableBinaryCheck(true));  // the reader cannot support it
+    EXPECT_FALSE(IsBinaryAfterReading<WCHAR>(std::make_shared<CDataInterpreterReaderUTF16>(
+        MakeStream(Utf16Bytes(std::u16string(20, u'\0'), false)), 0, false)));
+}
+
+TEST(CoreDataInterpreter, EndOfInputRepeatsAndCloseReachesTheStream)
+{
+    const auto stream = MakeStream(ToBytes("one\n"));
+    {
+        CCoreDataInterpreter<char> interpreter(MakeConfig(kDefaultMaxLineLength));
+        EXPECT_EQ(interpreter.Open(CStringW()), E_FAIL);  // no reader yet
+        interpreter.SetReader(std::make_shared<CDataInterpreterReaderRaw>(stream));
+        const auto line = std::make_shared<CSearchLine>(false);
+        ASSERT_EQ(interpreter.Open(CStringW()), S_OK);
+        EXPECT_EQ(interpreter.GetNextLine(line), S_OK);
+        EXPECT_EQ(interpreter.GetNextLine(line), INTERNAL_IFC::SEARCH_S_END_OF_INPUT);
+        EXPECT_EQ(interpreter.GetNextLine(line), INTERNAL_IFC::SEARCH_S_END_OF_INPUT);
+        EXPECT_EQ(line->GetLineNumber(), 2);
+        EXPECT_EQ(interpreter.GetInfo()->GetType(), INTERNAL_IFC::kInterpreterFileReader);
+    }
+    EXPECT_EQ(stream->closes, 1);  // the destructor closes the reader
+}
+
+TEST(CoreDataInterpreter, FailingReadFailsOpen)
+{
+    const auto stream = MakeStream(ToBytes("one\n"));
+    CCoreDataInterpreter<char> interpreter(MakeConfig(kDefaultMaxLineLength));
+    interpreter.SetReader(std::make_shared<CDataInterpreterReaderRaw>(stream));
+    stream->failReads = true;
+    EXPECT_EQ(interpreter.Open(CStringW()), CMemoryStream::kInjectedFailure);
+}
+
+class CRestorePoint final : public INTERNAL_IFC::IRestorePoint {
+public:
+    CRestorePoint(std::int64_t reader, int buffer, int line) : reader_(reader), buffer_(buffer), line_(line) {}
+    std::int64_t GetReaderPosition() override { return reader_; }
+    int GetBufferPosition() override { return buffer_; }
+    int GetLineNumber() override { return line_; }
+
+private:
+    std::int64_t reader_;
+    int buffer_;
+    int line_;
+};
+
+TEST(CoreDataInterpreter, RestorePointResumesAtItsPlace)
+{
+    CCoreDataInterpreter<WCHAR> interpreter(MakeConfig(kDefaultMaxLineLength));
+    interpreter.SetReader(std::make_shared<CDataInterpreterReaderStringW>(CStringW(u"ab\ncd\nef\n")));
+    ASSERT_EQ(interpreter.Open(CStringW()), S_OK);
+    const auto line = std::make_shared<CSearchLine>(false);
+    EXPECT_EQ(interpreter.GotoRestorePoint(std::make_shared<CRestorePoint>(3, 3, 10)), S_OK);
+    ASSERT_EQ(interpreter.GetNextLine(line), S_OK);
+    EXPECT_EQ(line->TextRecord().GetWideText().str(), u"ef");
+    EXPECT_EQ(line->GetLineNumber(), 11);
+    for (const int outside : {-1, 100})
+        EXPECT_EQ(interpreter.GotoRestorePoint(std::make_shared<CRestorePoint>(0, outside, 1)), kBadRestorePoint);
+}
+
+TEST(CoreDataInterpreter, WarmLinesCostNoAllocation)
+{
+    std::u16string text;
+    for (int i = 0; i < 2000; ++i)
+        text += u"a line that does not match " + std::u16string(i % 50, u'x') + u"\r\n";
+    for (const bool wide : {true, false}) {
+        std::shared_ptr<INTERNAL_IFC::IDataInterpreter> interpreter;
+        if (wide) {
+            auto core = std::make_shared<CCoreDataInterpreter<WCHAR>>(MakeConfig(kDefaultMaxLineLength));
+            core->SetReader(std::make_shared<CDataInterpreterReaderStringW>(CStringW(text)));
+            interpreter = core;
+        } else {
+            std::string narrow(text.begin(), text.end());
+            auto core = std::make_shared<CCoreDataInterpreter<char>>(MakeConfig(kDefaultMaxLineLength));
+            core->SetReader(std::make_shared<CDataInterpreterReaderStringA>(CStringA(narrow)));
+            interpreter = core;
+        }
+        ASSERT_EQ(interpreter->Open(CStringW()), S_OK);
+        const auto line = std::make_shared<CSearchLine>(false);
+        for (int i = 0; i < 60; ++i)  // until the line's record has held the longest line
+            ASSERT_EQ(interpreter->GetNextLine(line), S_OK);
+        int lines = 0;
+        long allocations = 0;
+        {
+            test_support::AllocationCounter counter;
+            while (interpreter->GetNextLine(line) == S_OK)
+                ++lines;
+            allocations = counter.Count();
+        }
+        EXPECT_EQ(lines, 2000 - 60);
+        EXPECT_EQ(allocations, 0) << (wide ? "wide" : "narrow");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// The vector loops against the plain ones, at every start and length over random input.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "Wordmill/interpret/text/TextScan.h"
+
+namespace {
+
+constexpr size_t kLongest = 70;  // several vector widths and a tail
+
+template <typename Unit>
+std::vector<Unit> RandomUnits(std::mt19937& random, size_t count, const std::vector<Unit>& rare, int rarePercent)
+{
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<int> letter('a', 'z');
+    std::uniform_int_distribution<size_t> which(0, rare.size() - 1);
+    std::vector<Unit> units(count);
+    for (auto& unit : units)
+        unit = percent(random) < rarePercent ? rare[which(random)] : static_cast<Unit>(letter(random));
+    return units;
+}
+
+TEST(TextScan, FindOutsideAgreesWithPlainLoopForWideUnits)
+{
+    std::mt19937 random(1);
+    const std::vector<char16_t> rare = {0x00, 0x09, 0x1F, 0x20, 0x7F, 0x9F, 0xA0, 0xFB01, 0x8000, 0xFFFF};
+    const struct {
+        std::uint32_t lo, hi;
+    } ranges[] = {{0x20, 0xA0}, {0x20, 0x10000}, {0x00, 0x8001}, {0x7F, 0x80}, {0x20, 0x20}};
+    for (int round = 0; round < 200; ++round) {
+        const auto units = RandomUnits<char16_t>(random, kLongest, rare, round % 2 ? 3 : 30);
+        for (const auto& range : ranges)
+            for (size_t start = 0; start < kLongest; ++start)
+                for (size_t length = 0; start + length <= kLongest; length += 7)
+                    ASSERT_EQ(TEXTSCAN::FindOutside(units.data() + start, length, range.lo, range.hi),
+                              TEXTSCAN::plain::FindOutside(units.data() + start, length, range.lo, range.hi));
+    }
+}
+
+TEST(TextScan, NarrowLoopsAgreeWithPlainLoops)
+{
+    std::mt19937 random(2);
+    const std::vector<char> rare = {'\0', '\t', '\x1f', ' ', '\x7f', '\x80', '\xa0', '\xff'};
+    for (int round = 0; round < 200; ++round) {
+        const auto bytes = RandomUnits<char>(random, kLongest, rare, round % 2 ? 3 : 30);
+        for (size_t start = 0; start < kLongest; ++start)
+            for (size_t length = 0; start + length <= kLongest; length += 5) {
+                const char* s = bytes.data() + start;
+                ASSERT_EQ(TEXTSCAN::FindOutside(s, length, 0x20, 0x100),
+                          TEXTSCAN::plain::FindOutside(s, length, 0x20, 0x100));
+                ASSERT_EQ(TEXTSCAN::FindOutside(s, length, 0x10, 0x81),
+                          TEXTSCAN::plain::FindOutside(s, length, 0x10, 0x81));
+                ASSERT_EQ(TEXTSCAN::FindNonAscii(s, length), TEXTSCAN::plain::FindNonAscii(s, length));
+            }
+    }
+}
+
+}  // namespace
