@@ -26,6 +26,8 @@ endfunction()
 # wordmill_test(NAME DIR LIBS...): one test program per folder under tests/.
 function(wordmill_test name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  # A folder's modules/ holds shared objects of its own that the tests load, not test sources.
+  list(FILTER sources EXCLUDE REGEX "/modules/")
   if(NOT sources)
     return()
   endif()

@@ -63,13 +63,13 @@ void ConvertWide(int codePage, const WCHAR* text, int length, std::string* out, 
     }
     const int size = WideCharToMultiByte(ToCodePage(codePage), 0, text, length, nullptr, 0, defaultChar, usedDefault);
     if (size == 0)
-        WM_THROW_IF_FAILED(kConversionFailed, u"Finding string size");
+        WM_THROW_IF_FAILED(kMissingInput, u"Finding string size");
     std::string narrow(static_cast<size_t>(size), '\0');
     const int written =
         WideCharToMultiByte(ToCodePage(codePage), 0, text, length, narrow.data(), size, defaultChar, usedDefault);
     if (written == 0) {
         ClearOnFailedConversion(out, onFailure);
-        WM_THROW_IF_FAILED(kConversionFailed, u"Converting string using code page");
+        WM_THROW_IF_FAILED(kMissingInput, u"Converting string using code page");
     }
     *out = std::move(narrow);
 }

@@ -5,7 +5,7 @@
 // a character the code page lacks becomes its default character.
 //
 // The four functions that return an HRESULT are boundaries: they catch every failure, report it to
-// the host's log and return its code (E_FAIL when narrow text cannot be read, kConversionFailed when
+// the host's log and return its code (E_FAIL when narrow text cannot be read, kMissingInput when
 // wide text cannot be written). A length of 0 or less converts nothing: the output is emptied and the
 // result is S_OK; -1 does not stand for a NUL-terminated text. On failure a standard-string output
 // is left as it was; a CString output is left as it was when sizing failed and emptied when the

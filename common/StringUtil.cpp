@@ -280,6 +280,16 @@ void XmlUnescape(std::u16string& text)
     replace_all(text, std::u16string_view(u"&amp;"), std::u16string_view(u"&"));
 }
 
+void XmlEscape(std::u16string& text)
+{
+    using boost::algorithm::replace_all;
+    replace_all(text, std::u16string_view(u"&"), std::u16string_view(u"&amp;"));
+    replace_all(text, std::u16string_view(u"<"), std::u16string_view(u"&lt;"));
+    replace_all(text, std::u16string_view(u">"), std::u16string_view(u"&gt;"));
+    replace_all(text, std::u16string_view(u"'"), std::u16string_view(u"&apos;"));
+    replace_all(text, std::u16string_view(u"\""), std::u16string_view(u"&quot;"));
+}
+
 std::int64_t FormatArg::GetSigned() const
 {
     if (bytes_ == 0)

@@ -37,6 +37,9 @@ std::u16string BytesToHex(const void* bytes, int count);
 
 // Decodes the five predefined XML entities; "&amp;" last, so "&amp;lt;" becomes "&lt;".
 void XmlUnescape(std::u16string& text);
+// Encodes the characters that the five predefined XML entities stand for; "&" first, so that the
+// entities it writes are not encoded again.
+void XmlEscape(std::u16string& text);
 
 // Widths and precisions of FormatString beyond this are taken as this.
 inline constexpr int kMaxFormatFieldWidth = 4096;

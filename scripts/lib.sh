@@ -28,11 +28,12 @@ ensure_packages() {
     }
 }
 
-# build PRESET: configure once, then build incrementally.
+# build_preset PRESET [TARGET]: configure once, then build incrementally (everything, or the target).
 build_preset() {
     local preset="$1"
+    local target="${2:-}"
     if [ ! -f "$root/build/$preset/build.ninja" ]; then
         cmake --preset "$preset" -S "$root" >&2 || return 1
     fi
-    cmake --build "$root/build/$preset" -j "$jobs" >&2
+    cmake --build "$root/build/$preset" -j "$jobs" ${target:+--target "$target"} >&2
 }

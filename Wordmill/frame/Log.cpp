@@ -1,6 +1,7 @@
 #include "Wordmill/frame/Log.h"
 
 #include "Wordmill/frame/Globals.h"
+#include "wordmill/Error.h"
 
 std::shared_ptr<INTERNAL_IFC::ILogMgr> GetLogMgr()
 {
@@ -20,4 +21,11 @@ std::shared_ptr<INTERNAL_IFC::ILog> GetLog()
     std::shared_ptr<INTERNAL_IFC::ILog> log;
     logMgr->GetLog(&log);
     return log;
+}
+
+void LogFailureMessage(HRESULT hr, const std::u16string& message)
+{
+    const DWORD lastError = GetLastError();
+    if (const auto log = GetLog())
+        log->LogError(CCP_Exception(hr, message.c_str(), lastError, true, kNoSourceLine), message);
 }

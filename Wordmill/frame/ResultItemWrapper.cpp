@@ -1,5 +1,11 @@
 #include "Wordmill/frame/ResultItemWrapper.h"
 
+#include "LanguageIds.h"
+#include "Wordmill/frame/LocalizedString.h"
+#include "wordmill/ContainerItemCache.h"
+#include "wordmill/LineList.h"
+#include "wordmill/SearchContentStats.h"
+
 INTERNAL_IFC::IContainerItemAttributes* CResultItemWrapper::GetAttributes()
 {
     if (!attributesCast_) {
@@ -68,4 +74,81 @@ CStringW CResultItemWrapper::GetLocation()
     if (attributes && attributes->GetKind() != INTERNAL_IFC::kItemKindLocatedByParent)
         location += AttributeText(&INTERNAL_IFC::IContainerItemAttributes::GetLocationSuffix);
     return location;
+}
+
+INTERNAL_IFC::IContainerFile* CResultItemWrapper::GetContainerFile()
+{
+    if (!fileCast_) {
+        file_ = dynamic_cast<INTERNAL_IFC::IContainerFile*>(item_.get());
+        fileCast_ = true;
+    }
+    return file_;
+}
+
+int CResultItemWrapper::GetHitCount()
+{
+    if (auto* file = GetContainerFile()) {
+        std::shared_ptr<INTERNAL_IFC::ILineList> lines;
+        file->GetHitData(&lines);
+        if (lines)
+            return lines->GetHitCount();
+    }
+    if (auto* cache = dynamic_cast<INTERNAL_IFC::IContainerItemCache*>(item_.get())) {
+        if (const auto properties = cache->GetPropertyStore()) {
+            std::int64_t value = kUnknownHitCount;
+            properties->GetValue(INTERNAL_IFC::kItemPropertyHitCount, &value);
+            return static_cast<int>(static_cast<std::uint32_t>(value));
+        }
+    }
+    return kUnknownHitCount;
+}
+
+CStringW CResultItemWrapper::GetTypeText(INTERNAL_IFC::IFileTypeList& types)
+{
+    if (IsFolder())
+        return GetLocalizedString(TextId::FolderType);
+    return types.GetTypeDescription(GetDisplayName());
+}
+
+std::shared_ptr<INTERNAL_IFC::IItemNotification> CResultItemWrapper::GetNotification()
+{
+    if (!notificationFetched_) {
+        if (auto* file = GetContainerFile()) {
+            std::shared_ptr<INTERNAL_IFC::ISearchContentStats> stats;
+            file->GetContentStats(&stats);
+            if (stats)
+                notification_ = stats->GetNotification();
+        }
+        notificationFetched_ = true;
+    }
+    return notification_;
+}
+
+CStringW CResultItemWrapper::GetNotificationMessage()
+{
+    const auto notification = GetNotification();
+    return notification ? notification->GetMessage() : CStringW(kUnknownNotificationText);
+}
+
+CStringW CResultItemWrapper::GetNotificationDetails()
+{
+    const auto notification = GetNotification();
+    return notification ? notification->GetDetails() : CStringW(kUnknownNotificationText);
+}
+
+CStringW CResultItemWrapper::GetNotificationSeverityText()
+{
+    const auto notification = GetNotification();
+    if (!notification)
+        return kUnknownNotificationText;
+    switch (notification->GetType()) {
+        case INTERNAL_IFC::kNotificationNote:
+            return GetLocalizedString(TextId::SeverityNote);
+        case INTERNAL_IFC::kNotificationInformation:
+            return GetLocalizedString(TextId::SeverityInformation);
+        case INTERNAL_IFC::kNotificationError:
+            return GetLocalizedString(TextId::SeverityError);
+        default:
+            return kUnknownNotificationText;
+    }
 }

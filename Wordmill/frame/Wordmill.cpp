@@ -4,8 +4,15 @@
 #include "wordmill/Wordmill.h"
 
 #include "Prefhold.h"
+#include "Wordmill/engine/EngineFactory.h"
+#include "Wordmill/engine/FileListMgr.h"
+#include "Wordmill/engine/PatternMatcher.h"
 #include "Wordmill/frame/Boundary.h"
 #include "Wordmill/frame/WordmillApp.h"
+#include "Wordmill/interpret/convert/ConversionMetaData.h"
+#include "Wordmill/interpret/convert/ConversionPageOffset.h"
+#include "Wordmill/interpret/convert/ConvertFileMgr.h"
+#include "Wordmill/interpret/plugins/PlugInInterpreterFactories.h"
 #include "Wordmill/interpret/text/CharTranslationFile.h"
 #include "Wordmill/interpret/text/DataInterpreterConfig.h"
 #include "Wordmill/interpret/text/DataScrubber.h"
@@ -17,8 +24,16 @@
 #include "Wordmill/linelist/LineList.h"
 #include "Wordmill/linelist/LineMgr.h"
 #include "Wordmill/linelist/TextLine.h"
+#include "Wordmill/paths/ContainerPathMgr.h"
+#include "Wordmill/paths/ContainerPathSearch.h"
+#include "Wordmill/paths/SpecialFolder.h"
+#include "Wordmill/results/ResultList.h"
 #include "Wordmill/results/SearchTermMgr.h"
+#include "Wordmill/results/SortOrder.h"
+#include "Wordmill/textutil/HTMLStripper.h"
+#include "Wordmill/textutil/MSXMLTransform.h"
 #include "Wordmill/textutil/OutputEncoding.h"
+#include "Wordmill/textutil/RTFStripper.h"
 #include "Wordmill/textutil/SaveText.h"
 #include "common/LongPath.h"
 #include "common/PathUtil.h"
@@ -39,7 +54,22 @@ private:
     CWordmillApp& app_;
 };
 
+// Text objects find the registered plug-ins and IFilter components through these sources.
+RegisteredInterpreterFactories MakeLibrarySources(const std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig>& config)
+{
+    return MakePlugInInterpreterFactories(config, nullptr);
+}
+
+class CSourcesEntry final {
+public:
+    CSourcesEntry() { SetRegisteredInterpreterFactoriesMaker(&MakeLibrarySources); }
+    ~CSourcesEntry() { SetRegisteredInterpreterFactoriesMaker(nullptr); }
+    CSourcesEntry(const CSourcesEntry&) = delete;
+    CSourcesEntry& operator=(const CSourcesEntry&) = delete;
+};
+
 // Declared in the order of start-up: the objects of one file are built in order and destroyed in reverse.
+CSourcesEntry theSources;
 CWordmillApp theApp;
 CModuleEntry theEntry(theApp);
 
@@ -79,6 +109,23 @@ std::shared_ptr<INTERNAL_IFC::ILineMgr> CreateLineMgr(INTERNAL_IFC::ILineList* t
     return std::make_shared<CLineMgr>(target, linesBefore, linesAfter, maxLineLength);
 }
 
+std::shared_ptr<INTERNAL_RESULT_LIST::IResultList> CreateResultList(bool unique)
+{
+    return std::make_shared<INTERNAL_RESULT_LIST::CResultList>(unique);
+}
+
+std::shared_ptr<INTERNAL_IFC::ISortOrder> CreateSortOrder(COLUMN::ColumnType column, bool ascending)
+{
+    return std::make_shared<CSortOrder>(column, ascending);
+}
+
+std::shared_ptr<INTERNAL_IFC::ISortOrder> CreateSortOrder(const std::u16string& text)
+{
+    auto order = std::make_shared<CSortOrder>(COLUMN::Name, true);
+    order->Load(text);
+    return order;
+}
+
 std::shared_ptr<INTERNAL_IFC::ISearchTermMgr> CreateSearchTermMgr()
 {
     return std::make_shared<CSearchTermMgr>();
@@ -87,6 +134,47 @@ std::shared_ptr<INTERNAL_IFC::ISearchTermMgr> CreateSearchTermMgr()
 std::shared_ptr<INTERNAL_IFC::ISearchTermProvider> CreateSearchTermProvider()
 {
     return std::make_shared<CSearchTermMgr>();
+}
+
+HRESULT CreateExpressionEngine(std::shared_ptr<INTERNAL_IFC::IExpressionEngine>* engine, int kind, ULONG flags,
+                               const std::shared_ptr<INTERNAL_IFC::IConfigDataMgr>& configuration)
+{
+    return MakeExpressionEngine(engine, kind, flags, configuration);
+}
+
+std::shared_ptr<INTERNAL_IFC::IPatternMatcher> CreatePatternMatcher(
+    int kind, ULONG flags, const std::shared_ptr<INTERNAL_IFC::IConfigDataMgr>& configuration)
+{
+    return std::make_shared<CPatternMatcher>(kind, flags, configuration);
+}
+
+std::shared_ptr<INTERNAL_IFC::IFileListMgr> CreateFileListMgr()
+{
+    return std::make_shared<CFileListMgr>();
+}
+
+HRESULT CreateSpecialFolderMgr(std::shared_ptr<INTERNAL_IFC::ISpecialFolder>* out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = std::make_shared<CSpecialFolder>();
+    return S_OK;
+}
+
+HRESULT CreateContainerPathMgr(std::shared_ptr<INTERNAL_IFC::IContainerPathMgr>* out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = std::make_shared<CContainerPathMgr>();
+    return S_OK;
+}
+
+HRESULT CreatePathSearch(std::shared_ptr<INTERNAL_IFC::IContainerPathSearch>* out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = std::make_shared<CContainerPathSearch>();
+    return S_OK;
 }
 
 HRESULT InitTextLibData(std::shared_ptr<INTERNAL_IFC::ITextLibData>* out, int translationOptions, bool sevenBit,
@@ -214,6 +302,34 @@ HRESULT CreateDataScrubber(int options, bool quoteFolding, unsigned short keepFo
     return S_OK;
 }
 
+HRESULT CreateConversionMetaData(const CStringW& path, std::shared_ptr<INTERNAL_IFC::IConversionMetaData>* out)
+{
+    if (!out)
+        return E_POINTER;
+    auto metaData = std::make_shared<CConversionMetaData>();
+    const HRESULT hr = metaData->Load(path);
+    if (SUCCEEDED(hr))
+        *out = std::move(metaData);
+    return hr;
+}
+
+HRESULT CreateConversionPageOffset(std::shared_ptr<INTERNAL_IFC::IConversionPageOffset>* out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = std::make_shared<CConversionPageOffset>();
+    return S_OK;
+}
+
+HRESULT CreateConvertFileMgr(const std::shared_ptr<INTERNAL_IFC::IConfigDataMgr>& settings,
+                             std::shared_ptr<INTERNAL_IFC::IConvertFileMgr>* out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = std::make_shared<CConvertFileMgr>(settings);
+    return S_OK;
+}
+
 std::shared_ptr<INTERNAL_IFC::IOutputEncoding> CreateOutputEncoder(int id)
 {
     return OUTPUTENCODING::MakeOutputEncoder(id);
@@ -239,6 +355,39 @@ HRESULT SaveText(INTERNAL_IFC::IQKStream* stream, const CStringW& text, int enco
                  std::shared_ptr<INTERNAL_IFC::ISaveText>* saver)
 {
     return SaveText(stream, text.GetString(), text.GetLength(), encoding, saver);
+}
+
+HRESULT CreateHTMLStripper(std::shared_ptr<INTERNAL_IFC::ITextStripper>* out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = std::make_shared<CHTMLStripper>();
+    return S_OK;
+}
+
+HRESULT CreateRTFStripper(std::shared_ptr<INTERNAL_IFC::ITextStripper>* out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = std::make_shared<CRTFStripper>();
+    return S_OK;
+}
+
+HRESULT CreateTransformEngine(const std::shared_ptr<INTERNAL_IFC::IConfigDataMgr>& configuration,
+                              std::shared_ptr<INTERNAL_IFC::IXSLTransform>* out)
+{
+    return Boundary(__FILE__, [&] {
+        if (!out || !configuration)
+            return E_POINTER;
+        const int engine =
+            configuration->GetInt(XSLTRANSFORM::kSection, XSLTRANSFORM::kEngineKey, XSLTRANSFORM::kEngineDocument);
+        if (engine == XSLTRANSFORM::kEngineNone)
+            return S_OK;
+        if (engine != XSLTRANSFORM::kEngineDocument)
+            return E_FAIL;
+        *out = std::make_shared<CMSXMLTransform>(configuration);
+        return S_OK;
+    });
 }
 
 }  // namespace WORDMILL

@@ -29,12 +29,17 @@ CSearchLine::CSearchLine(int lineNumber, const CStringW& text)
 
 std::shared_ptr<CStringX> CSearchLine::Reset()
 {
+    ResetInPlace();
+    return record_;
+}
+
+void CSearchLine::ResetInPlace()
+{
     lineNumber_ = kUnfilledLineNumber;
     textLine_.reset();
     matchState_ = LineStatus::Match;
     if (hits_)
         hits_->ResetForNextLine();
-    return record_;
 }
 
 std::shared_ptr<INTERNAL_IFC::ITextLine> CSearchLine::GetTextLine(int maxLength)

@@ -42,6 +42,9 @@ public:
     CTextLineHits& HitList() override;
     CTextLineHits* FindHitList() override { return hits_.get(); }
 
+    // Reset without handing back the record, so that refilling a pooled line changes no reference count.
+    void ResetInPlace();
+
 private:
     CSearchLine(std::shared_ptr<CStringX> record, int lineNumber, bool collect);
     void CopyFields(const CSearchLine& source);

@@ -54,8 +54,8 @@ public:
     virtual void ResetFile() = 0;
     // Called after the last line of a file with its number; every line still held is decided.
     virtual void FinishFile(int lastLineNumber) = 0;
-    // Hands the indexes of the terms that took part in the file's match to the receiver, for an
-    // engine that tracks them.
+    // For an engine that tracks which terms took part in the file's match: removes, through the
+    // receiver, the hits of the terms that did not.
     virtual void ReportMatchedTerms(ILineList* receiver) = 0;
 };
 

@@ -27,7 +27,7 @@ public:
     // text write is returned (S_OK when there was no text); every failure is logged and returned.
     virtual HRESULT Save(IQKStream* stream, const WCHAR* text, int length) = 0;
     // The encoded text alone, with one write (none for an empty text); the stream's result is returned
-    // without a report, and a failed conversion throws CCP_Exception.
+    // without a report. A failed conversion writes nothing and is logged and returned.
     virtual HRESULT Append(IQKStream* stream, const std::u16string& text) = 0;
     virtual HRESULT AppendString(IQKStream* stream, const CStringW& text) = 0;
 };

@@ -77,10 +77,20 @@ public:
     virtual HRESULT GetInterpreterInfo(const CStringW& path, std::shared_ptr<IDataInterpreterInfo>* out) = 0;
     // A lower-case extension without the dot.
     virtual bool HasRegisteredInterpreter(const CStringW& extension) = 0;
-    // Content search, over an item, a text or a UTF-16 stream: not available, E_NOTIMPL.
+    // Content search (ContentSearch.h): hands each line of the item to the searcher and collects the
+    // found lines, with the options' lines before and after, into target (may be null). With readAll
+    // every line is read and hits are recorded; without it reading stops once the item matched and
+    // only lines before are kept. Always S_OK
+    // unless a pointer is missing (E_POINTER): the outcome, a notification for a failed or partly read
+    // item included, is in *stats, which hold statistics after the call. Statistics passed in without
+    // an error notification make the search read the item once with the create type they remember;
+    // an empty pointer tries the registered interpreters of the extension, then the default one.
     virtual HRESULT SearchContents(ISearchContentOptions* options, IContentSearcher* searcher,
                                    const std::shared_ptr<IContainerItem>& item, const CStringW& path, bool readAll,
                                    ILineList* target, std::shared_ptr<ISearchContentStats>* stats) = 0;
+    // The same over a text in memory and over a stream of UTF-16 little-endian units without a mark:
+    // every line is read; *stats (when stats is not null) receive fresh statistics that keep the
+    // create type of those they replace. Failures are logged and returned.
     virtual HRESULT SearchString(ISearchContentOptions* options, IContentSearcher* searcher, const CStringW& path,
                                  const CStringW& text, ILineList* target,
                                  std::shared_ptr<ISearchContentStats>* stats) = 0;

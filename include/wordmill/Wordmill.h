@@ -8,20 +8,35 @@
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 #include "wordmill/ContainerItem.h"
+#include "wordmill/ContainerPathMgr.h"
+#include "wordmill/ContainerPathSearch.h"
+#include "wordmill/ContentSearch.h"
+#include "wordmill/ConversionMetaData.h"
+#include "wordmill/ConversionPageOffset.h"
+#include "wordmill/ConvertFile.h"
 #include "wordmill/DataInterpreterConfig.h"
 #include "wordmill/DataScrubber.h"
+#include "wordmill/EngineKinds.h"
+#include "wordmill/ExpressionEngine.h"
+#include "wordmill/FileListMgr.h"
 #include "wordmill/Hits.h"
 #include "wordmill/LanguageService.h"
 #include "wordmill/LineList.h"
 #include "wordmill/LineMgr.h"
 #include "wordmill/OpenFile.h"
 #include "wordmill/OutputEncoding.h"
+#include "wordmill/PatternMatcher.h"
 #include "wordmill/Progress.h"
+#include "wordmill/ResultList.h"
 #include "wordmill/SaveText.h"
 #include "wordmill/SearchContentStats.h"
 #include "wordmill/SearchTerms.h"
+#include "wordmill/SortOrder.h"
+#include "wordmill/SpecialFolder.h"
 #include "wordmill/TextLibData.h"
 #include "wordmill/TextLine.h"
+#include "wordmill/TextStripper.h"
+#include "wordmill/XSLTransform.h"
 
 #define WORDMILL_API __attribute__((visibility("default")))
 
@@ -50,9 +65,35 @@ WORDMILL_API std::shared_ptr<INTERNAL_IFC::ILineList> CreateLinelist(int maxLine
 WORDMILL_API std::shared_ptr<INTERNAL_IFC::ILineMgr> CreateLineMgr(INTERNAL_IFC::ILineList* target, int linesBefore,
                                                                    int linesAfter, int maxLineLength);
 
+// A new, empty, unsorted result list that refuses a second item with the same full path when unique.
+WORDMILL_API std::shared_ptr<INTERNAL_RESULT_LIST::IResultList> CreateResultList(bool unique);
+
+// A new sort order by the column in the direction; and one read from a text that ISortOrder::Save
+// wrote, where every value the text does not give stays COLUMN::Name, ascending.
+WORDMILL_API std::shared_ptr<INTERNAL_IFC::ISortOrder> CreateSortOrder(COLUMN::ColumnType column, bool ascending);
+WORDMILL_API std::shared_ptr<INTERNAL_IFC::ISortOrder> CreateSortOrder(const std::u16string& text);
+
 // A new search-term manager; and a new one handed out as a term provider.
 WORDMILL_API std::shared_ptr<INTERNAL_IFC::ISearchTermMgr> CreateSearchTermMgr();
 WORDMILL_API std::shared_ptr<INTERNAL_IFC::ISearchTermProvider> CreateSearchTermProvider();
+
+// A new engine of the kind and flags (EngineKinds.h) with an empty expression in *engine, and S_OK.
+// EngineKind::None makes no engine (S_OK); EngineKind::Reserved, unknown and negative kinds give E_FAIL.
+// *engine is left as it was unless an engine is made. Failures to build pass as exceptions.
+WORDMILL_API HRESULT CreateExpressionEngine(std::shared_ptr<INTERNAL_IFC::IExpressionEngine>* engine, int kind,
+                                            ULONG flags,
+                                            const std::shared_ptr<INTERNAL_IFC::IConfigDataMgr>& configuration);
+// A new pattern matcher for engines of the kind and flags, without an expression.
+WORDMILL_API std::shared_ptr<INTERNAL_IFC::IPatternMatcher> CreatePatternMatcher(
+    int kind, ULONG flags, const std::shared_ptr<INTERNAL_IFC::IConfigDataMgr>& configuration);
+// A new file list manager.
+WORDMILL_API std::shared_ptr<INTERNAL_IFC::IFileListMgr> CreateFileListMgr();
+// A new special folder manager in *out, and S_OK; E_POINTER for a null out.
+WORDMILL_API HRESULT CreateSpecialFolderMgr(std::shared_ptr<INTERNAL_IFC::ISpecialFolder>* out);
+// A new container path manager with the policy check on, in *out, and S_OK; E_POINTER for a null out.
+WORDMILL_API HRESULT CreateContainerPathMgr(std::shared_ptr<INTERNAL_IFC::IContainerPathMgr>* out);
+// A new path search with no path set, in *out, and S_OK; E_POINTER for a null out.
+WORDMILL_API HRESULT CreatePathSearch(std::shared_ptr<INTERNAL_IFC::IContainerPathSearch>* out);
 
 // A new central text object on a new configuration of these five values (without the host's cache of
 // converted text); S_OK, or E_POINTER for a null out.
@@ -108,6 +149,17 @@ WORDMILL_API HRESULT HashFile(const CStringW& path, int kinds, CStringW* hash, I
 WORDMILL_API HRESULT CreateDataScrubber(int options, bool quoteFolding, unsigned short keepFormFeed,
                                         std::shared_ptr<INTERNAL_IFC::IDataScrubber>* out);
 
+// A conversion meta data object that loaded the file, in *out, and the load's result. A file that does
+// not load is neither handed out nor deleted; *out is then left alone. Failures are logged.
+WORDMILL_API HRESULT CreateConversionMetaData(const CStringW& path,
+                                              std::shared_ptr<INTERNAL_IFC::IConversionMetaData>* out);
+// An empty page-offset table in *out, and S_OK; E_POINTER for a null out.
+WORDMILL_API HRESULT CreateConversionPageOffset(std::shared_ptr<INTERNAL_IFC::IConversionPageOffset>* out);
+// A convert-file manager over the settings store (may be empty: no converters) in *out, and S_OK;
+// E_POINTER for a null out.
+WORDMILL_API HRESULT CreateConvertFileMgr(const std::shared_ptr<INTERNAL_IFC::IConfigDataMgr>& settings,
+                                          std::shared_ptr<INTERNAL_IFC::IConvertFileMgr>* out);
+
 // The encoder of an OUTPUTENCODING id; empty for any other id.
 WORDMILL_API std::shared_ptr<INTERNAL_IFC::IOutputEncoding> CreateOutputEncoder(int id);
 
@@ -119,5 +171,16 @@ WORDMILL_API HRESULT SaveText(INTERNAL_IFC::IQKStream* stream, const std::u16str
                               std::shared_ptr<INTERNAL_IFC::ISaveText>* saver);
 WORDMILL_API HRESULT SaveText(INTERNAL_IFC::IQKStream* stream, const CStringW& text, int encoding,
                               std::shared_ptr<INTERNAL_IFC::ISaveText>* saver);
+
+// A new HTML stripper, or RTF stripper, in its initial state; S_OK, or E_POINTER for a null out.
+WORDMILL_API HRESULT CreateHTMLStripper(std::shared_ptr<INTERNAL_IFC::ITextStripper>* out);
+WORDMILL_API HRESULT CreateRTFStripper(std::shared_ptr<INTERNAL_IFC::ITextStripper>* out);
+
+// Reads XSLTRANSFORM::kEngineKey of the configuration: for kEngineDocument *out receives a new
+// transform engine that shares the configuration, and S_OK; for kEngineNone the result is S_OK and *out
+// is left alone; any other value gives E_FAIL. E_POINTER for a null out or configuration. Exceptions
+// are logged and returned.
+WORDMILL_API HRESULT CreateTransformEngine(const std::shared_ptr<INTERNAL_IFC::IConfigDataMgr>& configuration,
+                                           std::shared_ptr<INTERNAL_IFC::IXSLTransform>* out);
 
 }  // namespace WORDMILL

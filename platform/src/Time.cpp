@@ -198,11 +198,15 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME* systemTime, FILETIME* fileTime)
 
 BOOL FileTimeToLocalFileTime(const FILETIME* fileTime, FILETIME* localFileTime)
 {
-    if (!fileTime || !localFileTime)
+    // A time beyond the calendar has no local time, whichever side of UTC the zone lies.
+    if (!fileTime || !localFileTime || TicksOf(*fileTime) > static_cast<std::uint64_t>(INT64_MAX))
         return FALSE;
     const auto ticks = static_cast<std::int64_t>(TicksOf(*fileTime));
     const std::int64_t posixSeconds = ticks / kTicksPerSecond - kFileTimeEpochDays * kSecondsPerDay;
-    const std::int64_t local = ticks + LocalOffset(static_cast<time_t>(posixSeconds)) * kTicksPerSecond;
+    const std::int64_t offset = LocalOffset(static_cast<time_t>(posixSeconds)) * kTicksPerSecond;
+    if (offset > INT64_MAX - ticks)
+        return FALSE;
+    const std::int64_t local = ticks + offset;
     if (local < 0)
         return FALSE;
     *localFileTime = FileTimeOf(static_cast<std::uint64_t>(local));

@@ -97,9 +97,9 @@ TEST(CharConv, FailureIsReportedAndOutputsKeepTheirText)
     {
         const LogCapture log;
         CStringA narrow("stale");
-        EXPECT_EQ(WideToMultiByte(kNoSuchCodePage, u"abc", 3, &narrow), kConversionFailed);
+        EXPECT_EQ(WideToMultiByte(kNoSuchCodePage, u"abc", 3, &narrow), kMissingInput);
         EXPECT_EQ(narrow, "stale");
-        EXPECT_TRUE(log.LoggedOneError(kConversionFailed, u"Finding string size failed"));
+        EXPECT_TRUE(log.LoggedOneError(kMissingInput, u"Finding string size failed"));
     }
 
     std::u16string wideString(u"stale");
@@ -108,7 +108,7 @@ TEST(CharConv, FailureIsReportedAndOutputsKeepTheirText)
     EXPECT_THROW(MultiByteToCString(kNoSuchCodePage, CStringA("abc")), CCP_Exception);
 
     std::string narrowString("stale");
-    EXPECT_EQ(WStringToMultiByte(kNoSuchCodePage, u"abc", 3, &narrowString, nullptr, nullptr), kConversionFailed);
+    EXPECT_EQ(WStringToMultiByte(kNoSuchCodePage, u"abc", 3, &narrowString, nullptr, nullptr), kMissingInput);
     EXPECT_EQ(narrowString, "stale");
 
     EXPECT_TRUE(MultiByteToCStringNoThrow(kNoSuchCodePage, CStringA("abc")).IsEmpty());

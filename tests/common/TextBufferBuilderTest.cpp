@@ -40,6 +40,18 @@ TEST(TextBufferBuilder, SeparatorsKeepLineNumbersInStep)
     EXPECT_EQ(narrow.GetText().str(), "x\r\n\r\ny");
 }
 
+// Most texts fit in the room reserved at once, and grow in place.
+TEST(TextBufferBuilder, ReservesItsRoomAtOnce)
+{
+    CTextFileBuilder<WCHAR> builder(CTextFileBuilder<WCHAR>::kInitialReserve * 2);
+    const int reserved = builder.Text().GetAllocLength();
+    EXPECT_GE(reserved, CTextFileBuilder<WCHAR>::kInitialReserve);
+    const std::u16string line(1000, u'x');
+    for (int number = 1; number <= 100; ++number)
+        builder.AddLine(std::u16string_view(line), number, nullptr);
+    EXPECT_EQ(builder.Text().GetAllocLength(), reserved);
+}
+
 TEST(TextBufferBuilder, RefusesLinesOnceLongerThanTheMaximum)
 {
     CTextFileBuilder<WCHAR> builder(4);

@@ -7,6 +7,7 @@
 
 #include "Prefhold.h"
 #include "platform/LastError.h"
+#include "support/HostLog.h"
 #include "wordmill/Error.h"
 #include "wordmill/SearchLine.h"
 #include "wordmill/Wordmill.h"
@@ -16,22 +17,6 @@ namespace {
 std::string Narrow(const std::u16string& text)
 {
     return std::string(text.begin(), text.end());
-}
-
-// The host's log of this process, emptied for the test.
-std::shared_ptr<PREFHOLD::IHostLog> HostLog()
-{
-    const auto globalMgr = PREFHOLD::GetGlobalMgr(nullptr);
-    std::shared_ptr<INTERNAL_IFC::IUnknownMgr> service;
-    globalMgr->GetMgr(&service, INTERNAL_IFC::kLogMgrId);
-    const auto logMgr = std::dynamic_pointer_cast<INTERNAL_IFC::ILogMgr>(service);
-    std::shared_ptr<INTERNAL_IFC::ILog> log;
-    if (logMgr)
-        logMgr->GetLog(&log);
-    const auto hostLog = std::dynamic_pointer_cast<PREFHOLD::IHostLog>(log);
-    if (hostLog)
-        hostLog->Clear();
-    return hostLog;
 }
 
 // A line as a host source hands it to the line manager: text, number and a match.
@@ -175,7 +160,7 @@ TEST(Exports, PublicHeadersNeedNothingHidden)
 
 TEST(Exports, FailureAtABoundaryReachesTheHostsLog)
 {
-    const auto log = HostLog();
+    const auto log = test_support::EmptiedHostLog();
     ASSERT_TRUE(log) << "the host's log is reached through service 2";
     SetLastError(ERROR_SUCCESS);
     CStringW result = u"unchanged";

@@ -15,6 +15,7 @@
 #include "Spoolkit.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "support/HostLog.h"
 #include "wordmill/CreateType.h"
 #include "wordmill/DataInterpreter.h"
 #include "wordmill/Wordmill.h"
@@ -31,16 +32,6 @@ constexpr int kLinesOfEach = 5;
 CStringW DataFile(const std::string& name)
 {
     return CStringW(PosixPathToWindows(std::string(WORDMILL_TEST_DATA) + "/text/" + name));
-}
-
-std::shared_ptr<PREFHOLD::IHostLog> HostLog()
-{
-    std::shared_ptr<RES::ILanguageMgr> language;
-    std::shared_ptr<INTERNAL_IFC::IUnknownMgr> service;
-    PREFHOLD::GetGlobalMgr(&language)->GetMgr(&service, INTERNAL_IFC::kLogMgrId);
-    std::shared_ptr<INTERNAL_IFC::ILog> log;
-    std::dynamic_pointer_cast<INTERNAL_IFC::ILogMgr>(service)->GetLog(&log);
-    return std::dynamic_pointer_cast<PREFHOLD::IHostLog>(log);
 }
 
 std::set<fs::path> TempFolderContents()
@@ -117,9 +108,8 @@ protected:
         folder_ = fs::temp_directory_path() / ("wm-objects-unreadable-" + std::to_string(getpid()));
         fs::create_directories(folder_ / "folder");
         ASSERT_EQ(mkfifo((folder_ / "pipe").c_str(), 0600), 0);
-        log_ = HostLog();
+        log_ = test_support::EmptiedHostLog();
         ASSERT_TRUE(log_);
-        log_->Clear();
         tempBefore_ = TempFolderContents();
     }
     void TearDown() override { fs::remove_all(folder_); }

@@ -10,6 +10,7 @@
 
 #include "Prefhold.h"
 #include "host/HostTestSupport.h"
+#include "support/HostLog.h"
 #include "text/tools/ToolsTestSupport.h"
 #include "wordmill/FileHash.h"
 #include "wordmill/Wordmill.h"
@@ -18,20 +19,6 @@ using hosttest::ScratchFolder;
 using toolstest::Bytes;
 
 namespace {
-
-// The host's log of this process, emptied for the test.
-std::shared_ptr<PREFHOLD::IHostLog> HostLog()
-{
-    std::shared_ptr<INTERNAL_IFC::IUnknownMgr> service;
-    PREFHOLD::GetGlobalMgr(nullptr)->GetMgr(&service, INTERNAL_IFC::kLogMgrId);
-    std::shared_ptr<INTERNAL_IFC::ILog> log;
-    if (const auto logMgr = std::dynamic_pointer_cast<INTERNAL_IFC::ILogMgr>(service))
-        logMgr->GetLog(&log);
-    const auto hostLog = std::dynamic_pointer_cast<PREFHOLD::IHostLog>(log);
-    if (hostLog)
-        hostLog->Clear();
-    return hostLog;
-}
 
 struct PublishedDigests {
     int kind;
@@ -114,7 +101,7 @@ TEST(TextToolsExports, HashFileFailsForWhatCannotBeReadWhole)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto log = HostLog();
+        const auto log = test_support::EmptiedHostLog();
         ASSERT_TRUE(log);
         CStringW line(u"untouched");
         EXPECT_LT(WORDMILL::HashFile(CStringW(c.path), FILEHASH::kSha1, &line, c.status), 0);

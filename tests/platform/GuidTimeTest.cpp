@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
 
 #include "platform/Guid.h"
 #include "platform/Time.h"
@@ -99,6 +102,29 @@ TEST(Time, FileTimes)
     EXPECT_EQ(time.wDayOfWeek, 0);  // a Sunday
     const FILETIME before = PosixTimeToFileTime(-20000000000LL, 0);
     EXPECT_EQ(before.dwLowDateTime | before.dwHighDateTime, 0u);
+}
+
+// In a zone east of UTC, too, a time beyond the calendar has no local time.
+TEST(Time, LocalFileTimesStayInTheCalendar)
+{
+    const char* const zone = std::getenv("TZ");
+    const std::string saved = zone ? zone : "";
+    ::setenv("TZ", "EAST-1", 1);
+    ::tzset();
+    const FILETIME noon = PosixTimeToFileTime(43200, 0);
+    const FILETIME beyond = {0xFFFFFFFFu, 0xFFFFFFFFu};
+    const FILETIME last = {0xFFFFFFFFu, 0x7FFFFFFFu};
+    FILETIME local{};
+    SYSTEMTIME time{};
+    const bool noonConverted = FileTimeToLocalFileTime(&noon, &local) && FileTimeToSystemTime(&local, &time);
+    const bool beyondConverted = FileTimeToLocalFileTime(&beyond, &local);
+    const bool lastConverted = FileTimeToLocalFileTime(&last, &local);
+    zone ? ::setenv("TZ", saved.c_str(), 1) : ::unsetenv("TZ");
+    ::tzset();
+    EXPECT_TRUE(noonConverted);
+    EXPECT_EQ(time.wHour, 13);
+    EXPECT_FALSE(beyondConverted);
+    EXPECT_FALSE(lastConverted);
 }
 
 }  // namespace

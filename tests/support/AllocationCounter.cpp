@@ -7,12 +7,20 @@ namespace {
 
 thread_local bool counting = false;
 thread_local long allocations = 0;
+thread_local long bytes = 0;
+
+void* AllocateOrNull(std::size_t size) noexcept
+{
+    if (counting) {
+        ++allocations;
+        bytes += static_cast<long>(size);
+    }
+    return std::malloc(size ? size : 1);
+}
 
 void* Allocate(std::size_t size)
 {
-    if (counting)
-        ++allocations;
-    if (void* memory = std::malloc(size ? size : 1))
+    if (void* memory = AllocateOrNull(size))
         return memory;
     throw std::bad_alloc();
 }
@@ -26,6 +34,22 @@ void* operator new(std::size_t size)
 void* operator new[](std::size_t size)
 {
     return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return AllocateOrNull(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return AllocateOrNull(size);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
 }
 void operator delete(void* memory) noexcept
 {
@@ -49,6 +73,7 @@ namespace test_support {
 AllocationCounter::AllocationCounter()
 {
     allocations = 0;
+    bytes = 0;
     counting = true;
 }
 
@@ -60,6 +85,11 @@ AllocationCounter::~AllocationCounter()
 long AllocationCounter::Count() const
 {
     return allocations;
+}
+
+long AllocationCounter::Bytes() const
+{
+    return bytes;
 }
 
 }  // namespace test_support

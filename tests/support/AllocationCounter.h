@@ -1,5 +1,6 @@
 #pragma once
-// Counts the allocations made through operator new while an instance lives on this thread.
+// Counts the allocations, and the bytes they asked for, made through operator new while an instance
+// lives on this thread.
 
 namespace test_support {
 
@@ -11,6 +12,7 @@ public:
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
     long Count() const;
+    long Bytes() const;
 };
 
 }  // namespace test_support

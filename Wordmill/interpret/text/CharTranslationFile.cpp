@@ -2,7 +2,7 @@
 
 #include <tinyxml2.h>
 
-#include "Wordmill/interpret/text/InterpreterErrors.h"
+#include "Wordmill/frame/ErrorCodes.h"
 #include "common/CharConv.h"
 #include "platform/CodePage.h"
 #include "wordmill/Error.h"

@@ -1,6 +1,7 @@
 #include "Wordmill/interpret/text/CoreDataInterpreter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -12,10 +13,8 @@
 
 namespace {
 
-constexpr char16_t kCr = 0x0D;
-constexpr char16_t kLf = 0x0A;
-constexpr char16_t kSpace = 0x20;
-constexpr char16_t kTab = 0x09;
+using namespace TEXTCHARS;
+
 constexpr unsigned kSevenBitMask = 0x7F;
 // CR LF put after the last character of the source, so that the last line always ends.
 constexpr int kAppendedLineEnd = 2;
@@ -31,6 +30,12 @@ template <typename Char>
 std::uint32_t Unit(Char c)
 {
     return static_cast<std::make_unsigned_t<Char>>(c);
+}
+
+// Line numbers stop at the largest int: a source of more lines than that has no number for the rest.
+int AddLines(int lineNumber, int lines)
+{
+    return static_cast<int>(std::min<std::int64_t>(std::int64_t{lineNumber} + lines, INT_MAX));
 }
 
 template <typename Char>
@@ -157,6 +162,10 @@ HRESULT CCoreDataInterpreter<Char>::ReadBuffer(int destination, int* valid)
     int n = std::clamp(bytes / static_cast<int>(sizeof(Char)), 0, chunk_);
     endOfInput_ = hr == INTERNAL_IFC::SEARCH_S_END_OF_INPUT;
     hr = S_OK;
+    // Masked first: a character that becomes a CR is a CR at the chunk's end too.
+    if (sevenBit_)
+        for (int i = 0; i < n; ++i)
+            chunk[i] = static_cast<Char>(static_cast<unsigned>(chunk[i]) & kSevenBitMask);
     if (endOfInput_) {
         chunk[n++] = static_cast<Char>(kCr);
         chunk[n++] = static_cast<Char>(kLf);
@@ -166,9 +175,6 @@ HRESULT CCoreDataInterpreter<Char>::ReadBuffer(int destination, int* valid)
         hr = reader_->SeekChars(-1, INTERNAL_IFC::kSeekFromCurrent);
         WM_THROW_IF_FAILED(hr, u"Seeking back");
     }
-    if (sevenBit_)
-        for (int i = 0; i < n; ++i)
-            chunk[i] = static_cast<Char>(static_cast<unsigned>(chunk[i]) & kSevenBitMask);
     *valid = n;
     return hr;
 }
@@ -247,7 +253,7 @@ HRESULT CCoreDataInterpreter<Char>::GetNextLine(const std::shared_ptr<INTERNAL_I
     CStringX& record = line->TextRecord();
     for (;;) {
         const Cut cut = CutLine(buffer_.get() + position_, valid_ - position_);
-        lineNumber_ += cut.lineEnds;
+        lineNumber_ = AddLines(lineNumber_, cut.lineEnds);
         position_ += cut.consumed;
         if (cut.length > 0) {
             if constexpr (sizeof(Char) == 1)
@@ -255,7 +261,7 @@ HRESULT CCoreDataInterpreter<Char>::GetNextLine(const std::shared_ptr<INTERNAL_I
             else
                 record.SetWideText(std::u16string_view(line_.get(), static_cast<size_t>(cut.length)));
             // Every piece of a wrapped line carries the number of the line it belongs to.
-            line->SetLineNumber(lineNumber_ + (cut.wrapped ? 1 : 0));
+            line->SetLineNumber(AddLines(lineNumber_, cut.wrapped ? 1 : 0));
             return S_OK;
         }
         if (endOfInput_) {

@@ -1,6 +1,7 @@
 #include "Wordmill/interpret/text/DataInterpreterCacheWriter.h"
 
 #include "Wordmill/frame/Boundary.h"
+#include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/interpret/text/FileHashInterpreter.h"
 #include "Wordmill/linelist/SearchLine.h"
 #include "common/CharConv.h"

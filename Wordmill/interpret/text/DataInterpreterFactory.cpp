@@ -1,13 +1,14 @@
 #include "DataInterpreterFactory.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "CopyLockedFileInterpreter.h"
 #include "DataInterpreterCacheReader.h"
 #include "DataInterpreterCacheWriter.h"
-#include "InterpreterErrors.h"
 #include "Prefhold.h"
 #include "Wordmill/frame/Boundary.h"
+#include "Wordmill/frame/ErrorCodes.h"
 #include "common/PathUtil.h"
 #include "wordmill/CreateType.h"
 #include "wordmill/Error.h"
@@ -32,10 +33,22 @@ std::shared_ptr<IDataInterpreter> WrapLocked(std::shared_ptr<IDataInterpreter> i
 
 }  // namespace
 
-RegisteredInterpreterFactories MakeRegisteredInterpreterFactories(
-    const std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig>&)
+namespace {
+
+std::atomic<RegisteredInterpreterFactoriesMaker> theSourcesMaker{nullptr};
+
+}  // namespace
+
+void SetRegisteredInterpreterFactoriesMaker(RegisteredInterpreterFactoriesMaker maker)
 {
-    return {};
+    theSourcesMaker.store(maker);
+}
+
+RegisteredInterpreterFactories MakeRegisteredInterpreterFactories(
+    const std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig>& config)
+{
+    const RegisteredInterpreterFactoriesMaker maker = theSourcesMaker.load();
+    return maker ? maker(config) : RegisteredInterpreterFactories{};
 }
 
 CDataInterpreterFactory::CDataInterpreterFactory(const std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig>& config)

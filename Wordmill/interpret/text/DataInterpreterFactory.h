@@ -36,9 +36,15 @@ struct RegisteredInterpreterFactories {
     std::unique_ptr<IRegisteredInterpreterFactory> iFiltersAfter;       // tried after them
 };
 
-// The sources this build offers for the configuration.
+// The sources this build offers for the configuration: those of the maker installed, else none.
 RegisteredInterpreterFactories MakeRegisteredInterpreterFactories(
     const std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig>& config);
+
+// The rooms that build the sources sit above this one, so the library installs their maker once at
+// start-up, before any export runs. Any thread may call; null takes the maker away.
+using RegisteredInterpreterFactoriesMaker =
+    RegisteredInterpreterFactories (*)(const std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig>&);
+void SetRegisteredInterpreterFactoriesMaker(RegisteredInterpreterFactoriesMaker maker);
 
 class CDataInterpreterFactory final {
 public:

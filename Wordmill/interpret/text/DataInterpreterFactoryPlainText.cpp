@@ -127,7 +127,7 @@ HRESULT CDataInterpreterFactory::CreateStringInterpreter(std::shared_ptr<INTERNA
                 break;
             }
             default:
-                throw CCP_Exception(kConversionFailed, u"Checking code page");
+                throw CCP_Exception(kMissingInput, u"Checking code page");
         }
         *out = std::make_shared<CDataInterpreterCacheReader>(cache, entry, core);
         return S_OK;

@@ -18,8 +18,13 @@ constexpr unsigned kByteMask = 0xFF;
 
 std::u16string CDataInterpreterInfo::GetUniqueId()
 {
+    return MakeInterpreterUniqueId(name_, version_, type_);
+}
+
+std::u16string MakeInterpreterUniqueId(const CStringA& name, int version, int type)
+{
     const std::string text =
-        "unique:" + name_.str() + "+version:" + std::to_string(version_) + "+type:" + std::to_string(type_);
+        "unique:" + name.str() + "+version:" + std::to_string(version) + "+type:" + std::to_string(type);
     boost::crc_32_type crc;
     crc.process_bytes(text.data(), text.size());
     const std::uint32_t sum = crc.checksum();

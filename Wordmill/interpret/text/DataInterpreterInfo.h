@@ -36,6 +36,11 @@ private:
     int type_;
 };
 
+// The unique id of an interpreter with that name, version and type: the CRC-32 of
+// "unique:NAME+version:VERSION+type:TYPE", its four bytes least significant first, in lower-case
+// hexadecimal.
+std::u16string MakeInterpreterUniqueId(const CStringA& name, int version, int type);
+
 // A new record for a built-in reader of that kind: no name, version 0, not registered, the language
 // resource's reader description.
 std::shared_ptr<INTERNAL_IFC::IDataInterpreterInfo> MakeReaderInfo(int type);

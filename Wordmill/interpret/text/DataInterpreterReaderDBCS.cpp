@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "Wordmill/frame/Boundary.h"
+#include "Wordmill/frame/ErrorCodes.h"
 #include "platform/CodePage.h"
 
 namespace {

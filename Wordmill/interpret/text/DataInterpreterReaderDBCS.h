@@ -5,9 +5,6 @@
 
 #include "Wordmill/interpret/text/DataInterpreterReaderConverting.h"
 
-// A block of multi-byte text that is not the last converted to nothing.
-inline constexpr HRESULT kDbcsConversionFailed = MakeHResult(0x80041006);
-
 // Which bytes open a two-byte character in a code page.
 class CLeadBytes final {
 public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Wordmill/frame/Boundary.h"
+#include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/interpret/text/EncodingDetection.h"
 #include "platform/CodePage.h"
 

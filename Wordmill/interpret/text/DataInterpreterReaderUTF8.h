@@ -4,9 +4,6 @@
 
 #include "Wordmill/interpret/text/DataInterpreterReaderConverting.h"
 
-// A block of UTF-8 that is not the last converted to nothing.
-inline constexpr HRESULT kUtf8ConversionFailed = MakeHResult(0x80041002);
-
 class CDataInterpreterReaderUTF8 final : public CDataInterpreterReaderConverting {
 public:
     // Reading starts at byte skip (after a byte-order mark).

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "Wordmill/interpret/text/InterpreterErrors.h"
+#include "Wordmill/frame/ErrorCodes.h"
 #include "wordmill/DataInterpreter.h"
 
 template <typename Side>

@@ -7,7 +7,6 @@
 #include "Wordmill/frame/Boundary.h"
 #include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/frame/FileStreamWrapper.h"
-#include "Wordmill/interpret/text/InterpreterErrors.h"
 #include "common/StringUtil.h"
 #include "wordmill/Error.h"
 
@@ -72,6 +71,8 @@ HRESULT CDataScrubber::Scrub(const std::shared_ptr<IDataInterpreterReader>& inpu
             WM_THROW_IF_FAILED(kMissingInput, u"Checking parms");
         if (!translator_)
             WM_THROW_IF_FAILED(kInvalidArgument, u"Checking for translator");
+        // A scrubber may outlive a change of the translation list.
+        translator_->Refresh();
         auto newTracker = std::make_shared<CDataTranslatorTracker>();
         *tracker = newTracker;
         CFileStreamWrapper stream(output);

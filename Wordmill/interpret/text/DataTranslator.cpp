@@ -14,12 +14,8 @@
 
 namespace {
 
-constexpr WCHAR kNul = 0x00;
-constexpr WCHAR kTab = 0x09;
-constexpr WCHAR kLf = 0x0A;
-constexpr WCHAR kFormFeed = 0x0C;
-constexpr WCHAR kCr = 0x0D;
-constexpr WCHAR kSpace = 0x20;
+using namespace TEXTCHARS;
+
 constexpr WCHAR kLastControl = 0x1F;
 constexpr WCHAR kNoBreakSpace = 0x00A0;
 

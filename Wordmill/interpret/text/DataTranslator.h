@@ -27,6 +27,16 @@ namespace INTERNAL_IFC {
 class IQKStream;
 }
 
+// The characters that the translation and the line cutting treat by name.
+namespace TEXTCHARS {
+inline constexpr char16_t kNul = 0x00;
+inline constexpr char16_t kTab = 0x09;
+inline constexpr char16_t kLf = 0x0A;
+inline constexpr char16_t kFormFeed = 0x0C;
+inline constexpr char16_t kCr = 0x0D;
+inline constexpr char16_t kSpace = 0x20;
+}  // namespace TEXTCHARS
+
 // Option bits of the translation.
 inline constexpr int kCrEndsLine = 0x1;
 inline constexpr int kLfEndsLine = 0x2;

@@ -1,5 +1,6 @@
 #include "Wordmill/interpret/text/EncodingDetection.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -62,6 +63,21 @@ HRESULT ReadInto(INTERNAL_IFC::IFileStream& stream, void* buffer, int count, ULO
     const HRESULT hr = stream.Read(buffer, static_cast<ULONG>(count), read);
     WM_THROW_IF_FAILED(hr, context);
     return hr;
+}
+
+// The UTF-8 test looks at the file's first bytes: the length bytes in start when they were read from
+// byte 0, else headerSize bytes read again from there into start. Returns how many there are.
+size_t ReadHeader(INTERNAL_IFC::IFileStream& stream, std::vector<unsigned char>& start, size_t length, int headerSize,
+                  HRESULT* hr)
+{
+    ULONGLONG readFrom = 0;
+    WM_THROW_IF_FAILED(stream.Seek(-static_cast<LONGLONG>(length), STREAM_SEEK_CUR, &readFrom), u"Seeking to start");
+    if (readFrom == 0)
+        return std::min<size_t>(length, static_cast<size_t>(headerSize));
+    WM_THROW_IF_FAILED(stream.Seek(0, STREAM_SEEK_SET, nullptr), u"Seeking to start");
+    ULONG read = 0;
+    *hr = ReadInto(stream, start.data(), headerSize, &read, u"Reading header from file");
+    return std::min<size_t>(read, static_cast<size_t>(headerSize));
 }
 
 bool IsMultiByteCodePage(int codePage)
@@ -135,9 +151,15 @@ HRESULT CreateReaderForStream(INTERNAL_IFC::IDataInterpreterConfig& config,
                               int* codePage)
 {
     return Boundary("DataInterpreterFactory", [&] {
-        std::array<unsigned char, kMarkBytes> mark = {};
+        const bool testsUtf8 = requestedCodePage == static_cast<int>(CP_ACP) && config.IsUtf8DetectionOn();
+        const int headerSize = testsUtf8 ? config.GetUtf8HeaderSize() : 0;
+        // One read serves the mark, the declaration and, for a stream at its start, the UTF-8 test.
+        std::vector<unsigned char> start(static_cast<size_t>(std::max(kMarkBytes + kXmlDeclarationBytes, headerSize)));
         ULONG read = 0;
-        HRESULT hr = ReadInto(*stream, mark.data(), kMarkBytes, &read, u"Reading BOM from file");
+        HRESULT hr = ReadInto(*stream, start.data(), static_cast<int>(start.size()), &read, u"Reading BOM from file");
+        const size_t length = std::min<size_t>(read, start.size());
+        std::array<unsigned char, kMarkBytes> mark = {};
+        std::copy_n(start.begin(), std::min<size_t>(length, kMarkBytes), mark.begin());
         int decided = requestedCodePage;
         int skip = 0;
         bool bigEndian = false;
@@ -146,9 +168,9 @@ HRESULT CreateReaderForStream(INTERNAL_IFC::IDataInterpreterConfig& config,
             decided = static_cast<int>(CP_UTF8);
             skip = kUtf8MarkLength;
         } else if (std::equal(mark.begin(), mark.end(), kXmlStart)) {
-            std::string declaration(kXmlDeclarationBytes, '\0');
-            hr = ReadInto(*stream, declaration.data(), kXmlDeclarationBytes, &read, u"Reading encoding line");
-            declaration.resize(std::min<size_t>(read, kXmlDeclarationBytes));
+            std::string declaration(start.begin() + kMarkBytes,
+                                    start.begin() + static_cast<std::ptrdiff_t>(
+                                                        std::min<size_t>(length, kMarkBytes + kXmlDeclarationBytes)));
             LowerCaseAscii(declaration);
             for (const char* utf8 : kXmlUtf8Declarations)
                 if (declaration.find(utf8) != std::string::npos)
@@ -160,12 +182,9 @@ HRESULT CreateReaderForStream(INTERNAL_IFC::IDataInterpreterConfig& config,
             decided = kCodePageUtf16;
             skip = kUtf16MarkLength;
             bigEndian = true;
-        } else if (requestedCodePage == static_cast<int>(CP_ACP) && config.IsUtf8DetectionOn()) {
-            WM_THROW_IF_FAILED(stream->Seek(0, STREAM_SEEK_SET, nullptr), u"Seeking to start");
-            std::vector<unsigned char> header(static_cast<size_t>(config.GetUtf8HeaderSize()));
-            hr = ReadInto(*stream, header.data(), static_cast<int>(header.size()), &read, u"Reading header from file");
-            const int length = static_cast<int>(std::min<size_t>(read, header.size()));
-            if (GetUtf8Likelihood(header.data(), length, config.GetUtf8MinSequences()) == kUtf8Likely)
+        } else if (testsUtf8) {
+            const size_t header = ReadHeader(*stream, start, length, headerSize, &hr);
+            if (GetUtf8Likelihood(start.data(), static_cast<int>(header), config.GetUtf8MinSequences()) == kUtf8Likely)
                 decided = static_cast<int>(CP_UTF8);
         } else {
             validating = validate;

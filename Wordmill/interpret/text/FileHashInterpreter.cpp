@@ -1,8 +1,8 @@
 #include "Wordmill/interpret/text/FileHashInterpreter.h"
 
 #include "Wordmill/frame/Boundary.h"
+#include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/interpret/text/DataInterpreterInfo.h"
-#include "Wordmill/interpret/text/InterpreterErrors.h"
 #include "common/CharConv.h"
 #include "common/StringUtil.h"
 #include "wordmill/Error.h"
@@ -55,26 +55,28 @@ std::shared_ptr<IDataInterpreterInfo> MakeHashInfo(const std::vector<std::shared
                                                   kInterpreterFileHash);
 }
 
-void ThrowIfCancelled(IRunningStatus* status)
+bool IsCancelled(IRunningStatus* status)
 {
-    if (status && status->IsCancelled())
-        ThrowIfFailedLastError(kOperationCancelled, u"Operation cancelled by user");
+    return status && status->IsCancelled();
 }
 
 }  // namespace
 
-void HashStream(IFileStream& stream, const std::vector<std::shared_ptr<IHashFunction>>& functions,
+bool HashStream(IFileStream& stream, const std::vector<std::shared_ptr<IHashFunction>>& functions,
                 IRunningStatus* status, std::vector<CStringW>* lines)
 {
     for (const auto& function : functions)
         WM_THROW_IF_FAILED(function->Init(), (u"Starting hash " + function->GetName()).GetString());
     STATSTG stat;
     WM_THROW_IF_FAILED(stream.Stat(&stat, STATFLAG_NONAME), u"Getting stream stats");
+    // From the start again after a calculation that was cancelled part way.
+    WM_THROW_IF_FAILED(stream.Seek(0, STREAM_SEEK_SET, nullptr), u"Seeking to start of stream for hash");
 
     std::vector<BYTE> block(kHashReadBlock);
     ULONGLONG total = 0;
     for (ULONG read = kHashReadBlock; read == kHashReadBlock; total += read) {
-        ThrowIfCancelled(status);
+        if (IsCancelled(status))
+            return false;
         read = 0;
         WM_THROW_IF_FAILED(stream.Read(block.data(), kHashReadBlock, &read), u"Reading from stream for hash");
         if (read > kHashReadBlock)
@@ -84,7 +86,8 @@ void HashStream(IFileStream& stream, const std::vector<std::shared_ptr<IHashFunc
     }
     if (total != stat.cbSize)
         WM_THROW_IF_FAILED(kInconsistentData, u"Checking bytes read for hash against the file size");
-    ThrowIfCancelled(status);
+    if (IsCancelled(status))
+        return false;
 
     std::vector<CStringW> hashLines;
     for (const auto& function : functions) {
@@ -97,6 +100,7 @@ void HashStream(IFileStream& stream, const std::vector<std::shared_ptr<IHashFunc
         hashLines.push_back(std::move(line));
     }
     lines->swap(hashLines);
+    return true;
 }
 
 CFileHashInterpreter::CFileHashInterpreter(int kinds, IRunningStatus* status)
@@ -132,18 +136,19 @@ HRESULT CFileHashInterpreter::Close()
     return S_OK;
 }
 
-void CFileHashInterpreter::CalculateHashes()
+bool CFileHashInterpreter::CalculateHashes()
 {
     if (!stream_)
         WM_THROW_IF_FAILED(HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE), u"Checking for an open file");
-    HashStream(*stream_, functions_, status_, &lines_);
+    return HashStream(*stream_, functions_, status_, &lines_);
 }
 
 HRESULT CFileHashInterpreter::GetNextLine(const std::shared_ptr<ISearchLine>& line)
 {
     return Boundary(__FILE__, [&] {
-        if (lines_.empty())
-            CalculateHashes();
+        // A cancelled calculation delivers no line; the next call calculates again.
+        if (lines_.empty() && !CalculateHashes())
+            return SEARCH_S_END_OF_INPUT;
         if (nextLine_ >= lines_.size())
             return SEARCH_S_END_OF_INPUT;
         const CStringW& text = lines_[nextLine_];
@@ -157,8 +162,10 @@ HRESULT CFileHashInterpreter::GetNextLine(const std::shared_ptr<ISearchLine>& li
 void CFileHashInterpreter::CalculateFileHash(const CStringW& path, CStringW* out)
 {
     OpenStream(path);
-    CalculateHashes();
+    const bool whole = CalculateHashes();
     Close();
+    if (!whole)
+        ThrowIfFailedLastError(kOperationCancelled, u"Operation cancelled by user");
     *out = lines_.empty() ? CStringW() : lines_.front();
 }
 

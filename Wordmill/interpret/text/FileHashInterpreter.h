@@ -3,7 +3,8 @@
 // can be searched by content hash. The file is read once, in large blocks, for all kinds.
 //
 // A digest is given only for the whole file: a read that fails or ends early, a file whose length
-// changes while it is read, a hash that cannot start or finish, and cancellation all fail instead.
+// changes while it is read and a hash that cannot start or finish fail instead. A cancelled hash
+// fails HashFile; read as lines, it delivers none.
 
 #include <memory>
 #include <vector>
@@ -22,7 +23,8 @@ public:
 
     HRESULT Open(const CStringW& path) override;
     HRESULT Close() override;
-    // Line n is the hash line of the n-th selected kind; the first call hashes the file.
+    // Line n is the hash line of the n-th selected kind; the first call hashes the file. Cancelled, the
+    // hashing gives no line and SEARCH_S_END_OF_INPUT.
     HRESULT GetNextLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line) override;
     bool ShouldKeepText() override { return true; }
     bool ShouldReadAllLines() override { return true; }
@@ -33,12 +35,14 @@ public:
 
     // A boundary: the hash line of the first selected kind in *out, or a logged failure.
     HRESULT HashFile(const CStringW& path, CStringW* out);
-    // HashFile for callers inside a boundary of their own: throws CCP_Exception, logs nothing.
+    // HashFile for callers inside a boundary of their own: throws CCP_Exception (kOperationCancelled
+    // when cancelled), logs nothing.
     void CalculateFileHash(const CStringW& path, CStringW* out);
 
 private:
     void OpenStream(const CStringW& path);
-    void CalculateHashes();
+    // False, leaving the lines alone, when the status asked to stop.
+    bool CalculateHashes();
 
     std::vector<std::shared_ptr<INTERNAL_IFC::IHashFunction>> functions_;
     std::shared_ptr<INTERNAL_IFC::IFileStream> stream_;
@@ -48,10 +52,10 @@ private:
     std::shared_ptr<INTERNAL_IFC::IDataInterpreterInfo> info_;
 };
 
-// Reads the stream, which stands at its start, to its end once, feeding every block to each function in turn,
-// and replaces *lines by the functions' hash lines. Throws CCP_Exception for a failed read, a stream
-// whose bytes read differ from its size, a function that cannot start or finish, and cancellation
-// (status may be null).
-void HashStream(INTERNAL_IFC::IFileStream& stream,
+// Reads the stream from its start to its end once, feeding every block to each function in turn,
+// and replaces *lines by the functions' hash lines. False, leaving *lines alone, when the status (may be
+// null) asks to stop. Throws CCP_Exception for a failed read, a stream whose bytes read differ from its
+// size, and a function that cannot start or finish.
+bool HashStream(INTERNAL_IFC::IFileStream& stream,
                 const std::vector<std::shared_ptr<INTERNAL_IFC::IHashFunction>>& functions,
                 INTERNAL_IFC::IRunningStatus* status, std::vector<CStringW>* lines);

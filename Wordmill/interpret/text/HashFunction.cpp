@@ -1,5 +1,7 @@
 #include "Wordmill/interpret/text/HashFunction.h"
 
+#include "Wordmill/frame/ErrorCodes.h"
+
 CHashFunction::CHashFunction(const CStringW& algorithmId, const CStringW& displayName)
     : algorithmId_(algorithmId), displayName_(displayName.IsEmpty() ? algorithmId : displayName)
 {

@@ -12,9 +12,6 @@
 
 using CT_BYTELIST = std::vector<BYTE>;
 
-// The hash algorithm is unknown, cannot start, or failed to take data or to finish.
-inline constexpr HRESULT kHashFailed = MakeHResult(0x8004060d);
-
 namespace INTERNAL_IFC {
 
 class IHashFunction {

@@ -4,12 +4,12 @@
 #include <bit>
 #include <optional>
 
-#include "InterpreterErrors.h"
-#include "ItemNotification.h"
 #include "LanguageIds.h"
+#include "LineReading.h"
 #include "OpenFile.h"
 #include "TextLibData.h"
 #include "Wordmill/frame/Boundary.h"
+#include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/frame/Log.h"
 #include "Wordmill/frame/ProgressHelper.h"
 #include "Wordmill/linelist/SearchLine.h"
@@ -22,6 +22,7 @@
 #include "wordmill/CreateType.h"
 #include "wordmill/Error.h"
 #include "wordmill/ExtensionRegistration.h"
+#include "wordmill/ItemNotification.h"
 #include "wordmill/SearchContentStats.h"
 #include "wordmill/Stream.h"
 
@@ -29,65 +30,12 @@ namespace {
 
 using namespace INTERNAL_IFC;
 
-// An interpreter delivered a line number outside the valid range.
-constexpr HRESULT kInvalidLineNumber = kInvalidArgument;
 // The cache entry of an item that gives files to cache is missing.
 constexpr HRESULT kNoCacheEntry = kInvalidArgument;
-constexpr WCHAR kInvalidLineNumberText[] = u"Invalid line numer";
 
 constexpr bool kNotCollected = false;
 
 static_assert(std::endian::native == std::endian::little, "the stream writer writes UTF-16 units as they lie");
-
-// Closes the interpreter on every path and takes back the progress and status it was lent, so that
-// an interpreter that outlives the call (the hash interpreter, a plug-in kept for reuse) keeps no
-// pointer to them.
-class CInterpreterUse final {
-public:
-    explicit CInterpreterUse(IDataInterpreter& interpreter) : interpreter_(interpreter) {}
-    CInterpreterUse(const CInterpreterUse&) = delete;
-    CInterpreterUse& operator=(const CInterpreterUse&) = delete;
-    ~CInterpreterUse()
-    {
-        Boundary(__FILE__, [this] {
-            interpreter_.Close();
-            if (auto* side = dynamic_cast<IDataInterpreter2*>(&interpreter_)) {
-                side->SetWorkProgress(nullptr);
-                side->SetRunningStatus(nullptr);
-            }
-        });
-    }
-
-private:
-    IDataInterpreter& interpreter_;
-};
-
-void LogInvalidLineNumber()
-{
-    if (const auto log = GetLog())
-        log->LogError(CCP_Exception(kInvalidLineNumber, kInvalidLineNumberText, GetLastError(), true, kNoSourceLine),
-                      kInvalidLineNumberText);
-}
-
-// A line of an invalid number is added as the next line, so that its text is kept without padding
-// the builder towards a number that means nothing. False when the builder is full.
-bool AddLine(CTextFileBuilder<WCHAR>& builder, ISearchLine& line)
-{
-    const int number = line.GetLineNumber();
-    return builder.AddLine(line.TextRecord().GetWideText(),
-                           IsValidLineNumber(number) ? number : builder.GetLineNumber() + 1, nullptr);
-}
-
-bool IsTextExtractor(IDataInterpreter& interpreter)
-{
-    auto* side = dynamic_cast<IDataInterpreter4*>(&interpreter);
-    return side && side->IsTextExtractor();
-}
-
-void Notify(ISearchContentStats& stats, int type, UINT messageId)
-{
-    stats.SetNotification(std::make_shared<CItemNotification>(type, messageId));
-}
 
 }  // namespace
 

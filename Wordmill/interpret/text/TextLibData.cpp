@@ -89,27 +89,6 @@ bool CTextLibData::HasRegisteredInterpreter(const CStringW& extension)
     return factory_.HasInterpreter(extension);
 }
 
-HRESULT CTextLibData::SearchContents(INTERNAL_IFC::ISearchContentOptions*, INTERNAL_IFC::IContentSearcher*,
-                                     const ItemPtr&, const CStringW&, bool, INTERNAL_IFC::ILineList*,
-                                     std::shared_ptr<INTERNAL_IFC::ISearchContentStats>*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT CTextLibData::SearchString(INTERNAL_IFC::ISearchContentOptions*, INTERNAL_IFC::IContentSearcher*,
-                                   const CStringW&, const CStringW&, INTERNAL_IFC::ILineList*,
-                                   std::shared_ptr<INTERNAL_IFC::ISearchContentStats>*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT CTextLibData::SearchTextStream(INTERNAL_IFC::ISearchContentOptions*, INTERNAL_IFC::IContentSearcher*,
-                                       const CStringW&, std::shared_ptr<INTERNAL_IFC::IFileStream>&,
-                                       INTERNAL_IFC::ILineList*, std::shared_ptr<INTERNAL_IFC::ISearchContentStats>*)
-{
-    return E_NOTIMPL;
-}
-
 HRESULT CTextLibData::CreateDefaultInterpreter(const CStringW& path, InterpreterPtr* out)
 {
     if (!out)
@@ -148,11 +127,14 @@ HRESULT CTextLibData::CreateStringInterpreter(const CStringW& text, InterpreterP
 }
 
 // Translated texts end lines as the library's defaults say, whatever the configuration's options.
+// The translator lives as long as the object, so each use takes up a translation list loaded since.
 CDataTranslator<WCHAR>& CTextLibData::Translator()
 {
     if (!translator_)
         translator_ = std::make_unique<CDataTranslator<WCHAR>>(kDefaultTranslationOptions, config_->GetQuoteFolding(),
                                                                kDropFormFeed);
+    else
+        translator_->Refresh();
     return *translator_;
 }
 

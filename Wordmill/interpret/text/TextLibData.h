@@ -7,6 +7,7 @@
 
 #include "DataInterpreterFactory.h"
 #include "DataTranslator.h"
+#include "SearchLinePool.h"
 #include "wordmill/TextLibData.h"
 
 namespace INTERNAL_IFC {
@@ -22,10 +23,8 @@ constexpr bool IsValidLineNumber(int lineNumber)
     return lineNumber >= kLowestValidLineNumber && lineNumber <= kHighestValidLineNumber;
 }
 
-// The registered interpreter of an extension can no longer be used in this process.
-inline constexpr HRESULT kRegisteredInterpreterUnavailable = MakeHResult(0x80041005);
-
-// The most characters a loaded text holds; the line that passes it is the last one kept.
+// The most characters a loaded text holds, and a text gathered while searching; the line that passes
+// it is the last one kept.
 inline constexpr int kLoadedTextLimit = 104857600;
 // The stream writer writes out what it gathered whenever it holds more characters than this.
 inline constexpr int kStreamFlushLimit = 1048576;
@@ -90,6 +89,24 @@ public:
                                   INTERNAL_IFC::IRunningStatus* status, INTERNAL_IFC::IWorkProgress* progress);
 
 private:
+    // One try of the content search with the interpreter of the create type. *stats receive new
+    // statistics when empty.
+    HRESULT SearchContentsWithInterpreter(INTERNAL_IFC::ISearchContentOptions& options,
+                                          INTERNAL_IFC::IContentSearcher& searcher, int createType, const ItemPtr& item,
+                                          const CStringW& path, bool readAll, bool skipBinaryCheck,
+                                          INTERNAL_IFC::ILineList* target,
+                                          std::shared_ptr<INTERNAL_IFC::ISearchContentStats>* stats);
+    HRESULT SearchStringWithInterpreter(INTERNAL_IFC::ISearchContentOptions& options,
+                                        INTERNAL_IFC::IContentSearcher& searcher, const CStringW& path,
+                                        const InterpreterPtr& interpreter, INTERNAL_IFC::ILineList* target,
+                                        std::shared_ptr<INTERNAL_IFC::ISearchContentStats>* stats);
+    // The per-line matcher: opens the interpreter, hands its lines to the searcher and the found ones
+    // to a line manager over target, and closes it. The result of the last line read
+    // (SEARCH_S_END_OF_INPUT at the end of the text), S_FALSE after an invalid line number, S_OK when
+    // reading stopped early.
+    HRESULT MatchLines(INTERNAL_IFC::ISearchContentOptions& options, INTERNAL_IFC::IContentSearcher& searcher,
+                       const InterpreterPtr& interpreter, const CStringW& path, bool readAll, bool skipBinaryCheck,
+                       INTERNAL_IFC::ILineList* target, INTERNAL_IFC::ISearchContentStats& stats);
     HRESULT LoadWithInterpreter(const CStringW& path, const InterpreterPtr& interpreter, INTERNAL_IFC::IOpenFile& file,
                                 INTERNAL_IFC::IWorkProgress* progress);
     HRESULT ReadAllLines(INTERNAL_IFC::IDataInterpreter& interpreter, INTERNAL_IFC::IOpenFile& file,
@@ -105,5 +122,6 @@ private:
     InterpreterPtr hashInterpreter_;
     CDataInterpreterFactory factory_;
     std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig> config_;
+    CSearchLinePool linePool_;
     std::unique_ptr<CDataTranslator<WCHAR>> translator_;
 };

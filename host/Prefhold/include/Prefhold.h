@@ -55,7 +55,13 @@ public:
     virtual HRESULT GetAt(int index, std::shared_ptr<IConfigInterpreter>* out) = 0;
 };
 
-// The IFilter registry. An extension is given without its dot, in any letter case.
+// The IFilter registry. An extension is given without its dot, in any letter case. A registration of
+// the settings store (kFilterSection) comes first; else the filter installed in the registry as on
+// Windows, below Software\Classes of the user's hive, then the machine's:
+//     [Software\Classes\.ext\PersistentHandler]                 @={handler}
+//     [Software\Classes\CLSID\{handler}\PersistentAddinsRegistered\{89BCB740-6119-101A-BCB7-00DD010655AF}]
+//     @={filter CLSID}
+// and, as its description, the default value of [Software\Classes\CLSID\{filter CLSID}].
 class IFilterMgr {
 public:
     virtual ~IFilterMgr() = default;
@@ -173,8 +179,8 @@ HRESULT CreateBlankConfigDataMgr(std::shared_ptr<INTERNAL_IFC::IConfigDataMgr>* 
 // The same store with its string setter.
 HRESULT CreateBlankConfigDataMgr(std::shared_ptr<IConfigStore>* out);
 
-// The IFilter registry over the registrations in config (may be empty: then none is installed).
-// The registry reads config on every lookup and keeps it.
+// The IFilter registry over the registrations in config (may be empty: then only the registry's count)
+// and the registry. It reads both on every lookup and keeps config.
 HRESULT CreateFilterMgr(std::shared_ptr<INTERNAL_IFC::IFilterMgr>* out,
                         const std::shared_ptr<INTERNAL_IFC::IConfigDataMgr>& config);
 HRESULT CreateAppFolderMgr(std::shared_ptr<IAppFolderMgr>* out);

@@ -5,12 +5,36 @@
 #include "ConfigInterpreter.h"
 #include "Prefhold.h"
 #include "Text.h"
+#include "platform/Com.h"
+#include "platform/Filter.h"
 
 namespace PREFHOLD {
 
 namespace {
 
 constexpr char16_t kExtensionDot = u'.';
+// Where the registry names the IFilter of an extension, below Software\Classes, as on Windows: the
+// extension's persistent handler, and the filter that the handler lists under the IFilter IID.
+constexpr char16_t kPersistentHandlerKey[] = u"\\PersistentHandler";
+constexpr char16_t kClassKeyPrefix[] = u"CLSID\\";
+constexpr char16_t kPersistentAddinsKey[] = u"\\PersistentAddinsRegistered\\";
+
+std::u16string GuidText(REFGUID guid)
+{
+    WCHAR text[kGuidTextBufferLength];
+    StringFromGUID2(guid, text, kGuidTextBufferLength);
+    return text;
+}
+
+// The IFilter CLSID that the registry gives the extension (without its dot); empty when none.
+std::u16string RegisteredFilterOf(const std::u16string& extension)
+{
+    std::u16string handler;
+    std::u16string filter;
+    if (ReadClassesRootValue(kExtensionDot + extension + kPersistentHandlerKey, &handler) && !handler.empty())
+        ReadClassesRootValue(kClassKeyPrefix + handler + kPersistentAddinsKey + GuidText(IID_IFilter), &filter);
+    return filter;
+}
 
 class CFilterMgr final : public INTERNAL_IFC::IFilterMgr {
 public:
@@ -18,24 +42,37 @@ public:
 
     HRESULT GetFilterCLSID(const std::u16string& extension, std::u16string* clsid, int /*lookupFlag*/) override
     {
-        return Lookup_(kFilterSection, extension, clsid);
+        const HRESULT hr = Lookup_(kFilterSection, extension, clsid);
+        if (SUCCEEDED(hr) && clsid->empty() && !Bare_(extension).empty())
+            *clsid = RegisteredFilterOf(Bare_(extension));
+        return hr;
     }
 
     HRESULT GetFilterInfo(const std::u16string& extension, std::u16string* info) override
     {
-        return Lookup_(kFilterInfoSection, extension, info);
+        const HRESULT hr = Lookup_(kFilterInfoSection, extension, info);
+        std::u16string clsid;
+        if (SUCCEEDED(hr) && info->empty() && SUCCEEDED(GetFilterCLSID(extension, &clsid, 0)) && !clsid.empty())
+            ReadClassesRootValue(kClassKeyPrefix + clsid, info);
+        return hr;
     }
 
 private:
-    HRESULT Lookup_(const char16_t* section, std::u16string extension, std::u16string* out)
+    static std::u16string Bare_(std::u16string extension)
+    {
+        if (!extension.empty() && extension.front() == kExtensionDot)
+            extension.erase(0, 1);
+        return extension;
+    }
+
+    HRESULT Lookup_(const char16_t* section, const std::u16string& extension, std::u16string* out)
     {
         if (!out)
             return E_POINTER;
         out->clear();
-        if (!extension.empty() && extension.front() == kExtensionDot)
-            extension.erase(0, 1);
-        if (config_ && !extension.empty())
-            *out = config_->GetString(section, extension, {});
+        const std::u16string bare = Bare_(extension);
+        if (config_ && !bare.empty())
+            *out = config_->GetString(section, bare, {});
         return S_OK;
     }
 

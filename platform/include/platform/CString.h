@@ -188,7 +188,7 @@ public:
                                 : std::min(text_.size(), Clamp_(length)));
     }
     int GetAllocLength() const { return static_cast<int>(text_.capacity()); }
-    void Preallocate(int length) { text_.reserve(Clamp_(length)); }
+    void Preallocate(int length) { text_.reserve(static_cast<size_t>(std::max(length, 0))); }
     void FreeExtra() { text_.shrink_to_fit(); }
 
     friend CStringT operator+(const CStringT& a, const CStringT& b) { return CStringT(a.text_ + b.text_); }

@@ -7,12 +7,12 @@
 
 #include "Fakes.h"
 #include "TestFiles.h"
+#include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/interpret/text/CopyLockedFileInterpreter.h"
 #include "Wordmill/interpret/text/CoreDataInterpreter.h"
 #include "Wordmill/interpret/text/DataInterpreterCacheReader.h"
 #include "Wordmill/interpret/text/DataInterpreterConfig.h"
 #include "Wordmill/interpret/text/DataInterpreterFactory.h"
-#include "Wordmill/interpret/text/InterpreterErrors.h"
 #include "Wordmill/linelist/SearchLine.h"
 #include "common/CharConv.h"
 
@@ -215,7 +215,7 @@ TEST_F(CachedText, CachedTextOfAnotherCodePageFailsTheCandidate)
 {
     entry_->text = CStringA("caf\xe9");
     entry_->codePage = 1252;
-    EXPECT_FALSE(Create(std::make_shared<fakes::Item>(), kConversionFailed));
+    EXPECT_FALSE(Create(std::make_shared<fakes::Item>(), kMissingInput));
 }
 
 TEST(PlainTextInterpreter, ListedExtensionsAreReadAsUtf8)

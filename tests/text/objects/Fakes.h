@@ -109,8 +109,9 @@ private:
 class ExtensionStatus final : public INTERNAL_IFC::IExtensionStatus {
 public:
     bool IsAvailable() override { return available; }
-    bool IsEnabled() override { return true; }
+    bool IsEnabled() override { return enabled; }
     bool available = true;
+    bool enabled = true;
 };
 
 // Serves the extensions it lists with whatever interpreter is set (none when empty).

@@ -9,12 +9,13 @@
 #include "LanguageIds.h"
 #include "Prefhold.h"
 #include "TestFiles.h"
+#include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/frame/LocalizedString.h"
 #include "Wordmill/interpret/text/DataInterpreterConfig.h"
-#include "Wordmill/interpret/text/InterpreterErrors.h"
 #include "Wordmill/interpret/text/SearchContentStats.h"
 #include "Wordmill/interpret/text/TextLibData.h"
 #include "common/StringUtil.h"
+#include "support/HostLog.h"
 #include "wordmill/CreateType.h"
 #include "wordmill/ItemNotification.h"
 #include "wordmill/OpenFile.h"
@@ -41,16 +42,6 @@ public:
     }
     bool cancelled = false;
 };
-
-std::shared_ptr<PREFHOLD::IHostLog> HostLog()
-{
-    std::shared_ptr<RES::ILanguageMgr> language;
-    std::shared_ptr<IUnknownMgr> service;
-    PREFHOLD::GetGlobalMgr(&language)->GetMgr(&service, kLogMgrId);
-    std::shared_ptr<ILog> log;
-    std::dynamic_pointer_cast<ILogMgr>(service)->GetLog(&log);
-    return std::dynamic_pointer_cast<PREFHOLD::IHostLog>(log);
-}
 
 // A text object whose interpreter plug-ins read "fake" files with a scripted interpreter; the file
 // itself holds other text, which only the default interpreter reads.
@@ -102,8 +93,8 @@ TEST_F(Loading, AnInvalidLineNumberIsLoggedAndEndsTheTextWithoutPadding)
 {
     for (const int invalid : {INT_MAX, -10000}) {
         Script({{1, u"one"}, {invalid, u"bad"}, {3, u"three"}});
-        const auto log = HostLog();
-        log->Clear();
+        const auto log = test_support::EmptiedHostLog();
+        ASSERT_TRUE(log);
         const auto file = Load(kFirstPassOnly, S_OK);
         ASSERT_TRUE(file);
         EXPECT_EQ(file->GetText(), u"one\r\nbad");

@@ -7,11 +7,12 @@
 #include "Fakes.h"
 #include "Spoolkit.h"
 #include "TestFiles.h"
+#include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/interpret/text/DataInterpreterConfig.h"
 #include "Wordmill/interpret/text/FileHashInterpreter.h"
-#include "Wordmill/interpret/text/InterpreterErrors.h"
 #include "Wordmill/interpret/text/TextLibData.h"
 #include "Wordmill/linelist/SearchLine.h"
+#include "text/TranslationListGuard.h"
 #include "wordmill/CreateType.h"
 #include "wordmill/FileHash.h"
 #include "wordmill/OpenFile.h"
@@ -222,6 +223,18 @@ TEST(TextLibData, TranslationUsesTheLibrarysOwnOptions)
     EXPECT_EQ(buffer.GetLength(), 1);
 }
 
+TEST(TextLibData, TranslationTakesUpAListLoadedAfterItsFirstUse)
+{
+    TranslationListGuard guard;
+    CTextLibData text(Config());
+    std::u16string out;
+    ASSERT_EQ(text.TranslateWString(u"x", &out), S_OK);
+    EXPECT_EQ(out, u"x");
+    ReplaceCharTranslationList({{u'x', u'y'}});
+    EXPECT_EQ(text.TranslateWString(u"x", &out), S_OK);
+    EXPECT_EQ(out, u"y");
+}
+
 TEST(TextLibData, DefaultAndStreamInterpretersComeOpened)
 {
     TestFolder folder;
@@ -249,15 +262,6 @@ TEST(TextLibData, DefaultAndStreamInterpretersComeOpened)
     line->Reset();
     ASSERT_EQ(interpreter->GetNextLine(line), S_OK);
     EXPECT_EQ(line->TextRecord().GetWideText(), u"hi");
-}
-
-TEST(TextLibData, ContentSearchIsNotAvailable)
-{
-    CTextLibData text(Config());
-    std::shared_ptr<ISearchContentStats> stats;
-    EXPECT_EQ(text.SearchContents(nullptr, nullptr, nullptr, u"C:\\a.txt", false, nullptr, &stats), E_NOTIMPL);
-    EXPECT_EQ(text.SearchString(nullptr, nullptr, u"C:\\a.txt", u"text", nullptr, &stats), E_NOTIMPL);
-    EXPECT_FALSE(stats);
 }
 
 }  // namespace

@@ -5,21 +5,13 @@
 #include <atomic>
 #include <thread>
 
+#include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/interpret/text/CharTranslationFile.h"
 #include "Wordmill/interpret/text/DataTranslator.h"
-#include "Wordmill/interpret/text/InterpreterErrors.h"
+#include "text/TranslationListGuard.h"
 #include "wordmill/Error.h"
 
 namespace {
-
-class TranslationListGuard {
-public:
-    TranslationListGuard() : saved_(GetCharTranslationList()->Pairs()) {}
-    ~TranslationListGuard() { ReplaceCharTranslationList(saved_); }
-
-private:
-    std::vector<CharTranslationPair> saved_;
-};
 
 std::u16string Translate(std::u16string_view text)
 {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <span>
 
 #include "Wordmill/interpret/text/CoreDataInterpreter.h"
@@ -276,6 +277,37 @@ TEST(CoreDataInterpreter, SevenBitMasksEveryCharacter)
     EXPECT_EQ(ReadAllLines(*wide).lines, (std::vector<Line>{{1, u"cafi"}}));
 }
 
+// A character that masks to CR (0x8D, U+010D) as the last of a chunk, its LF the first of the next:
+// one line end, as anywhere else in the file.
+TEST(CoreDataInterpreter, SevenBitCrOnAChunkBorderStaysHalfOfCrLf)
+{
+    for (const char32_t masksToCr : {U'\x8D', U'\u010D'}) {
+        const bool narrow = masksToCr < 0x100;
+        std::u32string text = Filler(kChunk - 1);
+        text += masksToCr;
+        text += U"\ntail\n";
+        std::u16string masked;
+        for (const char32_t c : text)
+            masked += static_cast<char16_t>(c & 0x7F);
+        const auto config = MakeConfig(kDefaultMaxLineLength, 7, true);
+        std::shared_ptr<INTERNAL_IFC::IDataInterpreter> interpreter;
+        if (narrow) {
+            Bytes bytes(text.begin(), text.end());
+            auto core = std::make_shared<CCoreDataInterpreter<char>>(config);
+            core->SetReader(std::make_shared<CDataInterpreterReaderRaw>(MakeStream(bytes)));
+            interpreter = core;
+        } else {
+            auto core = std::make_shared<CCoreDataInterpreter<WCHAR>>(config);
+            core->SetReader(std::make_shared<CDataInterpreterReaderStringW>(CStringW(EncodeUtf16(text))));
+            interpreter = core;
+        }
+        const ReadResult expected = Model(masked, narrow);
+        const ReadResult actual = ReadAllLines(*interpreter);
+        EXPECT_EQ(actual.lines, expected.lines) << (narrow ? "narrow" : "wide");
+        EXPECT_EQ(actual.endNumber, expected.endNumber) << (narrow ? "narrow" : "wide");
+    }
+}
+
 template <typename Char>
 bool IsBinaryAfterReading(const std::shared_ptr<INTERNAL_IFC::IDataInterpreterReader>& reader)
 {
@@ -357,6 +389,21 @@ TEST(CoreDataInterpreter, RestorePointResumesAtItsPlace)
     EXPECT_EQ(line->GetLineNumber(), 11);
     for (const int outside : {-1, 100})
         EXPECT_EQ(interpreter.GotoRestorePoint(std::make_shared<CRestorePoint>(0, outside, 1)), kBadRestorePoint);
+}
+
+// More lines than an int counts: the numbers stop at the largest one instead of overflowing.
+TEST(CoreDataInterpreter, LineNumbersStopAtTheLargestInt)
+{
+    CCoreDataInterpreter<WCHAR> interpreter(MakeConfig(3));
+    interpreter.SetReader(std::make_shared<CDataInterpreterReaderStringW>(CStringW(u"a\nb\ncdefg\n")));
+    ASSERT_EQ(interpreter.Open(CStringW()), S_OK);
+    ASSERT_EQ(interpreter.GotoRestorePoint(std::make_shared<CRestorePoint>(0, 0, INT_MAX - 1)), S_OK);
+    const auto line = std::make_shared<CSearchLine>(false);
+    std::vector<int> numbers;
+    while (interpreter.GetNextLine(line) == S_OK)
+        numbers.push_back(line->GetLineNumber());
+    EXPECT_EQ(numbers, (std::vector<int>{INT_MAX, INT_MAX, INT_MAX, INT_MAX}));  // cdefg wraps into two pieces
+    EXPECT_EQ(line->GetLineNumber(), INT_MAX);
 }
 
 TEST(CoreDataInterpreter, WarmLinesCostNoAllocation)

@@ -7,6 +7,7 @@
 
 #include "Wordmill/interpret/text/CharTranslationList.h"
 #include "Wordmill/interpret/text/DataTranslator.h"
+#include "text/TranslationListGuard.h"
 
 namespace {
 
@@ -33,16 +34,6 @@ ScanResult<Char> ScanOnce(const CDataTranslator<Char>& translator, std::basic_st
     result.text.assign(out.data(), static_cast<size_t>(written));
     return result;
 }
-
-// Restores the translation list in force around a test that publishes its own.
-class TranslationListGuard {
-public:
-    TranslationListGuard() : saved_(GetCharTranslationList()->Pairs()) {}
-    ~TranslationListGuard() { ReplaceCharTranslationList(saved_); }
-
-private:
-    std::vector<CharTranslationPair> saved_;
-};
 
 struct WideCase {
     const char* name;

@@ -143,6 +143,22 @@ TEST(EncodingDetection, ValidatingUtf8ReaderFallsBackToTheAnsiPage)
     }
 }
 
+// A stream at its start is read once for the whole decision. The UTF-8 test looks at the file's first
+// bytes wherever the stream stood; here the bytes after position 16 would tell otherwise.
+TEST(EncodingDetection, ReadsTheStartOnceAndTestsUtf8FromTheFirstByte)
+{
+    const std::string bytes = Repeat("\xC3\xA9", 8) + Repeat("\xFF", 100);
+    for (const LONGLONG position : {0, 16}) {
+        const auto stream = MakeStream(ToBytes(bytes));
+        ASSERT_EQ(stream->Seek(position, STREAM_SEEK_SET, nullptr), S_OK);
+        std::shared_ptr<INTERNAL_IFC::IDataInterpreterReader> reader;
+        int codePage = 0;
+        ASSERT_GE(CreateReaderForStream(*MakeConfig(kDefaultMaxLineLength), stream, 0, false, &reader, &codePage), 0);
+        EXPECT_EQ(codePage, static_cast<int>(CP_UTF8)) << position;
+        EXPECT_EQ(stream->reads, position == 0 ? 1 : 2) << position;
+    }
+}
+
 TEST(EncodingDetection, FailedReadIsReturnedAndNoReaderMade)
 {
     const auto stream = MakeStream(ToBytes("abc"));

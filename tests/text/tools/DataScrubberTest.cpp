@@ -5,8 +5,8 @@
 #include "ToolsTestSupport.h"
 #include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/interpret/text/DataScrubber.h"
-#include "Wordmill/interpret/text/InterpreterErrors.h"
 #include "common/LogCapture.h"
+#include "text/TranslationListGuard.h"
 
 using namespace INTERNAL_IFC;
 using toolstest::Utf16LE;
@@ -110,6 +110,17 @@ TEST(DataScrubber, TranslatesTheWholeInputWhateverSizeTheReaderTells)
         ASSERT_TRUE(tracker);
         EXPECT_EQ(ShiftsOf(tracker), c.shifts);
     }
+}
+
+TEST(DataScrubber, AScrubberTakesUpAListLoadedAfterItWasMade)
+{
+    TranslationListGuard guard;
+    const auto scrubber = MakeScrubber();
+    ReplaceCharTranslationList({{u'x', u'y'}});
+    const auto output = std::make_shared<toolstest::MemoryFileStream>();
+    std::shared_ptr<IDataTranslatorTracker> tracker;
+    EXPECT_EQ(scrubber->Scrub(std::make_shared<TextReader>(u"x", 2), output, &tracker), S_OK);
+    EXPECT_EQ(output->Content(), Utf16LE(u"y"));
 }
 
 TEST(DataScrubber, BadInputGivesALoggedFailure)

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ToolsTestSupport.h"
+#include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/interpret/text/FileHashInterpreter.h"
-#include "Wordmill/interpret/text/InterpreterErrors.h"
 #include "Wordmill/linelist/SearchLine.h"
 #include "common/LogCapture.h"
 #include "common/StringUtil.h"
@@ -103,6 +103,46 @@ TEST(FileHash, TheDescriptionNamesTheKinds)
     EXPECT_FALSE(info->GetRegistrationFlag());
 }
 
+// Asks to stop from its second question on: after the first block of a file.
+class StopsAfterFirstBlock final : public IRunningStatus {
+public:
+    bool IsCancelled() override { return stopping && ++questions > 1; }
+    bool stopping = true;
+    int questions = 0;
+};
+
+// Read as lines, a cancelled hash delivers none and the next read hashes the whole file again;
+// HashFile fails.
+TEST(FileHash, ACancelledHashGivesNoLineAndNoDigest)
+{
+    ScratchFolder folder;
+    folder.Write("three.bin", std::string(3 * kHashReadBlock, 'z'));
+    const CStringW path(folder.Windows("three.bin"));
+    CStringW whole;
+    ASSERT_EQ(CFileHashInterpreter(FILEHASH::kSha1, nullptr).HashFile(path, &whole), S_OK);
+
+    StopsAfterFirstBlock status;
+    CFileHashInterpreter hasher(FILEHASH::kSha1, &status);
+    ASSERT_EQ(hasher.Open(path), S_OK);
+    const auto line = std::make_shared<CSearchLine>(false);
+    {
+        LogCapture log;
+        EXPECT_EQ(hasher.GetNextLine(line), SEARCH_S_END_OF_INPUT);
+        EXPECT_TRUE(log.Entries().empty());
+    }
+    status.stopping = false;
+    ASSERT_EQ(hasher.GetNextLine(line), S_OK);
+    EXPECT_EQ(line->TextRecord().GetWideText(), whole);
+    EXPECT_EQ(hasher.Close(), S_OK);
+
+    StopsAfterFirstBlock again;
+    CStringW untouched(u"untouched");
+    LogCapture log;
+    EXPECT_EQ(CFileHashInterpreter(FILEHASH::kSha1, &again).HashFile(path, &untouched), kOperationCancelled);
+    EXPECT_EQ(untouched, CStringW(u"untouched"));
+    EXPECT_TRUE(log.LoggedOneError(kOperationCancelled, u"Operation cancelled by user"));
+}
+
 // A stream that ends before its size, runs past it or fails part way gives no digest.
 TEST(FileHash, OnlyAStreamReadWholeGivesLines)
 {
@@ -129,7 +169,7 @@ TEST(FileHash, OnlyAStreamReadWholeGivesLines)
         std::vector<CStringW> lines = {u"old"};
         HRESULT hr = S_OK;
         try {
-            HashStream(stream, functions, nullptr, &lines);
+            EXPECT_TRUE(HashStream(stream, functions, nullptr, &lines));
         } catch (const CCP_Exception& e) {
             hr = e.GetHResult();
         }

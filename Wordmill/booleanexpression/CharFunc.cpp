@@ -1,0 +1,65 @@
+#include "Wordmill/booleanexpression/CharFunc.h"
+
+#include <string>
+
+#include "Wordmill/frame/Globals.h"
+#include "common/CharConv.h"
+#include "platform/CharClass.h"
+#include "platform/Locale.h"
+#include "wordmill/Error.h"
+#include "wordmill/SearchLine.h"
+
+namespace BOOLEANEXPRESSION {
+
+char CCharFuncA::ToLower(char ch)
+{
+    return static_cast<char>(_tolower_l(static_cast<unsigned char>(ch), GetNarrowLocale()));
+}
+
+bool CCharFuncA::IsWordChar(char ch)
+{
+    const auto byte = static_cast<unsigned char>(ch);
+    return ch == '_' || (_locale_pctype(GetNarrowLocale())[byte] & C1_ALNUM) != 0;
+}
+
+void CCharFuncA::MakeLower(CStringA& text)
+{
+    for (char& ch : text.str())
+        ch = ToLower(ch);
+}
+
+CStringW CCharFuncA::ToWide(const CStringA& text)
+{
+    return MultiByteToCString(CStringX::kAnsiCodePage, text);
+}
+
+CStringA CCharFuncA::FromWide(const CStringW& text, bool* lost)
+{
+    BOOL usedDefault = FALSE;
+    std::string narrow;
+    if (!text.IsEmpty())
+        ThrowIfFailed(WStringToMultiByte(CStringX::kAnsiCodePage, text.GetString(), text.GetLength(), &narrow, nullptr,
+                                         &usedDefault),
+                      u"Converting text to the ANSI code page", __LINE__);
+    if (lost)
+        *lost = usedDefault != FALSE;
+    return CStringA(std::move(narrow));
+}
+
+WCHAR CCharFuncW::ToLower(WCHAR ch)
+{
+    return _towlower_l(ch, GetWideLocale());
+}
+
+bool CCharFuncW::IsWordChar(WCHAR ch)
+{
+    return ch == u'_' || _iswalnum_l(ch, GetWideLocale()) != 0;
+}
+
+void CCharFuncW::MakeLower(CStringW& text)
+{
+    for (WCHAR& ch : text.str())
+        ch = ToLower(ch);
+}
+
+}  // namespace BOOLEANEXPRESSION

@@ -1,0 +1,308 @@
+#include "Wordmill/booleanexpression/ExpressionOperand.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "Wordmill/booleanexpression/ExpressionOperandFile.h"
+#include "Wordmill/booleanexpression/OperandVisitors.h"
+
+namespace BOOLEANEXPRESSION {
+
+namespace {
+
+// The order of the children after optimising: text operands first, and among operands of one type
+// the OR-joined ones first.
+template <typename Child>
+std::pair<bool, bool> OrderKey(Child& child)
+{
+    return {child.GetType() != OperandType::Text, child.GetOperatorType() != KeywordType::Or};
+}
+
+}  // namespace
+
+template <typename Mode, typename Derived>
+CExpressionOperand<Mode, Derived>::CExpressionOperand(const CExpressionOperand& other)
+    : Mode(other),
+      compositeChild_(other.compositeChild_),
+      containsNear_(other.containsNear_),
+      hasOr_(other.hasOr_),
+      conditionedChild_(other.conditionedChild_),
+      maxNearDistance_(other.maxNearDistance_),
+      phrase_(other.phrase_),
+      criteria_(other.criteria_)
+{
+    children_.reserve(other.children_.size());
+    for (const auto& child : other.children_)
+        children_.push_back(std::dynamic_pointer_cast<Mode>(child->Clone()));
+}
+
+template <typename Mode, typename Derived>
+CStringW CExpressionOperand<Mode, Derived>::GetText(bool withIds)
+{
+    CToStringVisitor visitor(withIds);
+    Accept(&visitor);
+    return visitor.GetText();
+}
+
+template <typename Mode, typename Derived>
+int CExpressionOperand<Mode, Derived>::GetChildren(std::vector<INTERNAL_IFC::IOperandBase*>& children)
+{
+    for (const auto& child : children_)
+        children.push_back(child.get());
+    return static_cast<int>(children_.size());
+}
+
+template <typename Mode, typename Derived>
+bool CExpressionOperand<Mode, Derived>::IsFound()
+{
+    return std::any_of(children_.begin(), children_.end(), [](const ChildPtr& child) { return child->IsFound(); });
+}
+
+template <typename Mode, typename Derived>
+void CExpressionOperand<Mode, Derived>::ClearFound()
+{
+    for (const auto& child : children_)
+        child->ClearFound();
+}
+
+template <typename Mode, typename Derived>
+void CExpressionOperand<Mode, Derived>::Reset()
+{
+    Mode::Reset();
+    for (const auto& child : children_)
+        child->Reset();
+}
+
+template <typename Mode, typename Derived>
+void CExpressionOperand<Mode, Derived>::Complete()
+{
+    for (const auto& child : children_)
+        child->Complete();
+}
+
+template <typename Mode, typename Derived>
+std::shared_ptr<INTERNAL_IFC::IOperandBase> CExpressionOperand<Mode, Derived>::Clone()
+{
+    return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+}
+
+template <typename Mode, typename Derived>
+bool CExpressionOperand<Mode, Derived>::TrackHits(const LinePtr& line, const String& text, LONGLONG position,
+                                                  LONGLONG windowStart)
+{
+    bool tracked = false;
+    if (this->TakesPart(*line))
+        for (const auto& child : children_)
+            tracked = child->TrackHits(line, text, position, windowStart) || tracked;
+    this->SetTracked(tracked);
+    return tracked;
+}
+
+template <typename Mode, typename Derived>
+bool CExpressionOperand<Mode, Derived>::CollectHits(CProximityMgr& target)
+{
+    if (children_.empty() || !this->WasTracked())
+        return false;
+    std::vector<CProximityMgr> collected;
+    std::optional<CProximityMgr> spare;
+    for (const auto& child : children_) {
+        if (!spare)
+            spare.emplace();
+        if (child->CollectHits(*spare)) {
+            collected.push_back(std::move(*spare));
+            spare.reset();
+        } else if (!hasOr_ && !child->IsNegated()) {
+            return false;
+        }
+    }
+    if (collected.empty())
+        return false;
+    for (const auto& manager : collected)
+        target.AddHitLists(manager, hasOr_, this->IsNegated());
+    return true;
+}
+
+template <typename Mode, typename Derived>
+LineStatus::Enum CExpressionOperand<Mode, Derived>::GetLineStatus(const LinePtr& line, const String& text)
+{
+    LineStatus::Enum status = LineStatus::NoMatch;
+    if (this->TakesPart(*line))
+        for (const auto& child : children_)
+            status = std::max(status, child->GetLineStatus(line, text));
+    return status;
+}
+
+template <typename Mode, typename Derived>
+bool CExpressionOperand<Mode, Derived>::FormsCombinations()
+{
+    const bool childForms = std::any_of(children_.begin(), children_.end(),
+                                        [](const ChildPtr& child) { return child->FormsCombinations(); });
+    return childForms || (!hasOr_ && children_.size() > 1);
+}
+
+template <typename Mode, typename Derived>
+LONGLONG CExpressionOperand<Mode, Derived>::GetReach()
+{
+    LONGLONG reach = maxNearDistance_;
+    for (const auto& child : children_)
+        reach = std::max(reach, child->GetReach());
+    return reach;
+}
+
+template <typename Mode, typename Derived>
+bool CExpressionOperand<Mode, Derived>::Optimize(bool keepOrder)
+{
+    for (const auto& child : children_)
+        if (auto* optimizable = dynamic_cast<IOperandOptimizable*>(child.get()))
+            optimizable->Optimize(keepOrder);
+    CDefaultHitStatusVisitor statusVisitor(HitStatus::Confirmed);
+    statusVisitor.VisitExpression(this);
+    CNearMaxDistanceVisitor distanceVisitor;
+    distanceVisitor.VisitExpression(this);
+    maxNearDistance_ = std::max(distanceVisitor.GetMaxDistance(), criteria_ ? criteria_->GetMaxNearDistance() : 0);
+    if (!keepOrder)
+        std::stable_sort(children_.begin(), children_.end(),
+                         [](const ChildPtr& a, const ChildPtr& b) { return OrderKey(*a) < OrderKey(*b); });
+    phrase_ = std::any_of(children_.begin(), children_.end(), [](const ChildPtr& child) { return child->HasPhrase(); });
+    return phrase_;
+}
+
+template <typename Mode, typename Derived>
+void CExpressionOperand<Mode, Derived>::AddChild(ChildPtr child)
+{
+    if (!child)
+        return;
+    compositeChild_ = compositeChild_ || child->GetType() == OperandType::Composite;
+    containsNear_ = containsNear_ || child->ContainsNear();
+    conditionedChild_ = conditionedChild_ || child->HasConditions();
+    hasOr_ = hasOr_ || IsOrJoined(*child);
+    children_.push_back(std::move(child));
+}
+
+template <typename Mode, typename Derived>
+auto CExpressionOperand<Mode, Derived>::TakeLastChild() -> ChildPtr
+{
+    if (children_.empty())
+        return {};
+    ChildPtr last = std::move(children_.back());
+    children_.pop_back();
+    return last;
+}
+
+template <typename Mode, typename Derived>
+auto CExpressionOperand<Mode, Derived>::TakeChildren() -> std::vector<ChildPtr>
+{
+    compositeChild_ = containsNear_ = hasOr_ = conditionedChild_ = false;
+    return std::exchange(children_, {});
+}
+
+template <typename C>
+bool CExpressionOperandLine<C>::Evaluate(const LinePtr& line, const String& text)
+{
+    if (!this->TakesPart(*line))
+        return false;
+    const bool evaluateAll = this->compositeChild_ || this->conditionedChild_;
+    std::optional<bool> state;
+    bool seenOr = false;
+    bool rangeAlive = true;
+    for (const auto& child : this->children_) {
+        const bool holds = child->SetRawResult(child->Evaluate(line, text)) != child->IsNegated();
+        if (Base::IsOrJoined(*child)) {
+            seenOr = true;
+            if (holds)
+                state = true;
+            continue;
+        }
+        const bool wasFalse = state == false;
+        if (!wasFalse)
+            state = holds;
+        if (rangeAlive && child->HasConditions() && !child->IsActive() && !child->IsNegated())
+            rangeAlive = false;
+        if ((!holds || wasFalse) && !evaluateAll)
+            break;
+    }
+    if (!rangeAlive && !seenOr)
+        this->Deactivate();
+    return state == true;
+}
+
+template <typename C>
+bool CExpressionOperandFile<C>::GetResult()
+{
+    if (this->IsEvaluated())
+        return Base::GetResult();
+    bool decided = false;
+    bool value = true;
+    for (const auto& child : this->children_) {
+        if (Base::IsOrJoined(*child)) {
+            if (child->GetResult()) {
+                decided = true;
+                break;
+            }
+            continue;
+        }
+        decided = true;
+        if (!child->GetResult()) {
+            value = false;
+            break;
+        }
+    }
+    return (decided && value) != this->IsNegated();
+}
+
+template <typename C>
+bool CExpressionOperandFile<C>::Evaluate(const LinePtr& line, const String& text)
+{
+    if (!this->TakesPart(*line))
+        return false;
+    const bool reevaluate = line->GetFlag() && this->containsNear_;
+    if (this->IsEvaluated() && !reevaluate && !this->conditionedChild_)
+        return GetResult();
+    bool allDecided = true;
+    bool seenFalse = false;
+    std::size_t finished = 0;
+    for (const auto& child : this->children_) {
+        bool accepted = true;
+        bool inRange = true;
+        if (this->conditionedChild_ && child->HasConditions())
+            accepted = child->GetOperator()->TestConditions(line.get(), &inRange);
+        const bool decidedBefore = child->IsEvaluated();
+        const bool settledFalse = decidedBefore && !child->GetResult();
+        seenFalse = seenFalse || settledFalse;
+        if (!inRange || settledFalse) {
+            ++finished;
+            // A child whose range is passed keeps what it has: what waits in it is decided first.
+            if (!child->IsEvaluated()) {
+                child->Complete();
+                if (!child->IsEvaluated())
+                    child->SetResult(child->GetResult());
+            }
+        }
+        if (decidedBefore && !reevaluate)
+            continue;
+        if (accepted && child->Evaluate(line, text)) {
+            if (!child->IsEvaluated())
+                child->SetRawResult(true);
+            if (this->hasOr_ && this->IsNegated() && child->GetResult())
+                this->SetRawResult(true);
+        }
+        allDecided = allDecided && child->IsEvaluated();
+    }
+    if (!this->IsEvaluated() && (allDecided || (seenFalse && !this->hasOr_)))
+        this->SetResult(GetResult());
+    if (finished == this->children_.size())
+        this->Deactivate();
+    return this->IsEvaluated() && GetResult();
+}
+
+template class CExpressionOperand<COperandLine<CCharFuncA>, CExpressionOperandLine<CCharFuncA>>;
+template class CExpressionOperand<COperandLine<CCharFuncW>, CExpressionOperandLine<CCharFuncW>>;
+template class CExpressionOperandLine<CCharFuncA>;
+template class CExpressionOperandLine<CCharFuncW>;
+template class CExpressionOperand<COperandFile<CCharFuncA>, CExpressionOperandFile<CCharFuncA>>;
+template class CExpressionOperand<COperandFile<CCharFuncW>, CExpressionOperandFile<CCharFuncW>>;
+template class CExpressionOperandFile<CCharFuncA>;
+template class CExpressionOperandFile<CCharFuncW>;
+
+}  // namespace BOOLEANEXPRESSION

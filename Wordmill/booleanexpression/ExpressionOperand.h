@@ -1,0 +1,137 @@
+#pragma once
+// The expression operand: an inner node of a compiled expression, an ordered list of children each
+// joined to its left neighbour by its operator. The root of every tree is one (id "R"), and so is each
+// parenthesised group, each OR group the parser forms and each resolved file list.
+//
+//   CExpressionOperand<Mode, Derived>   what both modes share
+//   CExpressionOperandLine<C>           the node of line-mode trees (this file)
+//   CExpressionOperandFile<C>           the node of file-mode trees (ExpressionOperandFile.h)
+//
+// A node decides a line from its children: AND-joined children must all hold, one OR-joined child
+// that holds is enough, NOT inverts a child. Its line status is the highest of its children's; it
+// passes the NEAR bookkeeping down to the leaves and combines their hits; after parsing it optimises
+// itself (hit statuses, the largest NEAR distance, text operands first).
+//
+// Ownership: a node owns its children; it shares the match criteria with the engine and the other
+// nodes, and borrows the search-term provider only while the parser builds it. A copy is deep: every
+// child is cloned; operators and criteria stay shared. Threads: as every operand, one at a time.
+
+#include <memory>
+#include <vector>
+
+#include "Wordmill/booleanexpression/MatchCriteria.h"
+#include "Wordmill/booleanexpression/Operand.h"
+#include "wordmill/SearchTerms.h"
+
+namespace INTERNAL_IFC {
+class IFileListMgr;
+}  // namespace INTERNAL_IFC
+
+namespace BOOLEANEXPRESSION {
+
+template <typename Mode, typename Derived>
+class CExpressionOperand : public Mode, public IOperandOptimizable, public INTERNAL_IFC::IOperandExpression {
+public:
+    using typename Mode::LinePtr;
+    using typename Mode::String;
+    using ChildPtr = std::shared_ptr<Mode>;
+
+    CStringW GetText(bool withIds) override;
+    int GetChildren(std::vector<INTERNAL_IFC::IOperandBase*>& children) override;
+    int GetChildCount() override { return static_cast<int>(children_.size()); }
+    int GetType() override { return OperandType::Composite; }
+    bool IsFound() override;
+    void ClearFound() override;
+    void Reset() override;
+    void Accept(INTERNAL_IFC::IBooleanExpressionVisitor* visitor) override { visitor->VisitExpression(this); }
+    void Complete() override;
+
+    std::shared_ptr<INTERNAL_IFC::IOperandBase> Clone() override;
+    bool TrackHits(const LinePtr& line, const String& text, LONGLONG position, LONGLONG windowStart) override;
+    bool CollectHits(CProximityMgr& target) override;
+    LineStatus::Enum GetLineStatus(const LinePtr& line, const String& text) override;
+    bool ContainsNear() override { return containsNear_; }
+    bool HasPhrase() override { return phrase_; }
+    bool FormsCombinations() override;
+    LONGLONG GetReach() override;
+
+    int GetOperands(std::vector<INTERNAL_IFC::IOperandBase*>& operands) override { return GetChildren(operands); }
+    INTERNAL_IFC::IOperandBase* GetBase() override { return this; }
+
+    bool Optimize(bool keepOrder) override;
+
+    // Building, for the parser. AddChild appends a child that already has its operator and NOT flag,
+    // and raises the node's child flags from it (composite child, contains NEAR, conditioned child,
+    // has OR); nothing but TakeChildren lowers them.
+    void AddChild(ChildPtr child);
+    // Removes and returns the last child (empty when there is none); the flags stay.
+    ChildPtr TakeLastChild();
+    // Removes and returns every child; the flags are lowered.
+    std::vector<ChildPtr> TakeChildren();
+    const std::vector<ChildPtr>& GetChildOperands() const { return children_; }
+
+    bool HasCompositeChild() const { return compositeChild_; }
+    bool HasOr() const { return hasOr_; }
+    bool HasConditionedChild() const { return conditionedChild_; }
+    // Set by Optimize: the larger of the tree's largest NEAR distance and the criteria's default.
+    int GetMaxNearDistance() const { return maxNearDistance_; }
+    // The number for the next child id made under this node; counts up.
+    int NextIdNumber() { return idCounter_++; }
+    int GetIdCounter() const { return idCounter_; }
+
+    const std::shared_ptr<INTERNAL_IFC::IMatchCriteria>& GetMatchCriteria() const { return criteria_; }
+    void SetMatchCriteria(std::shared_ptr<INTERNAL_IFC::IMatchCriteria> criteria) { criteria_ = std::move(criteria); }
+    // Borrowed, not owned; null outside a parse.
+    INTERNAL_IFC::ISearchTermProvider* GetSearchTermProvider() const { return provider_; }
+    void SetSearchTermProvider(INTERNAL_IFC::ISearchTermProvider* provider) { provider_ = provider; }
+    const std::shared_ptr<INTERNAL_IFC::IFileListMgr>& GetFileListMgr() const { return fileListMgr_; }
+    void SetFileListMgr(std::shared_ptr<INTERNAL_IFC::IFileListMgr> fileListMgr)
+    {
+        fileListMgr_ = std::move(fileListMgr);
+    }
+
+protected:
+    explicit CExpressionOperand(const CStringW& id) : Mode(id) {}
+    // Deep: the children are cloned; the criteria shared; provider and file-list manager not taken.
+    CExpressionOperand(const CExpressionOperand& other);
+
+    static bool IsOrJoined(Mode& child) { return child.GetOperatorType() == KeywordType::Or; }
+
+    std::vector<ChildPtr> children_;
+    bool compositeChild_ = false;
+    bool containsNear_ = false;
+    bool hasOr_ = false;
+    bool conditionedChild_ = false;
+    int maxNearDistance_ = 0;
+    int idCounter_ = 0;
+    bool phrase_ = false;
+    std::shared_ptr<INTERNAL_IFC::IMatchCriteria> criteria_;
+    INTERNAL_IFC::ISearchTermProvider* provider_ = nullptr;
+    std::shared_ptr<INTERNAL_IFC::IFileListMgr> fileListMgr_;
+};
+
+// Line mode: each line is decided by itself.
+template <typename C>
+class CExpressionOperandLine final : public CExpressionOperand<COperandLine<C>, CExpressionOperandLine<C>> {
+    using Base = CExpressionOperand<COperandLine<C>, CExpressionOperandLine<C>>;
+
+public:
+    using typename Base::LinePtr;
+    using typename Base::String;
+
+    explicit CExpressionOperandLine(const CStringW& id) : Base(id) {}
+    CExpressionOperandLine(const CExpressionOperandLine& other) = default;
+
+    // AND-joined children must all hold and one OR-joined child that holds is enough. The walk stops
+    // at the first AND-joined child that fails unless the node has a composite or conditioned child.
+    // A non-negated AND-joined child whose line range is passed makes the node inactive for good,
+    // unless the node has OR-joined children.
+    bool Evaluate(const LinePtr& line, const String& text) override;
+};
+
+extern template class CExpressionOperand<COperandLine<CCharFuncA>, CExpressionOperandLine<CCharFuncA>>;
+extern template class CExpressionOperand<COperandLine<CCharFuncW>, CExpressionOperandLine<CCharFuncW>>;
+extern template class CExpressionOperandLine<CCharFuncA>;
+extern template class CExpressionOperandLine<CCharFuncW>;
+
+}  // namespace BOOLEANEXPRESSION

@@ -1,0 +1,40 @@
+#pragma once
+// The expression operand in file mode: one expression is decided for a whole file. A term that occurs
+// on any line counts, and NOT means that it occurs nowhere. The node keeps its children's results from
+// line to line (a child that matched stays matched for the rest of the file) and settles its own
+// result as soon as it can no longer change, or at the end of the file.
+//
+// What the file-mode engine does with its root: Reset before each file; for every line Evaluate and
+// then GetLineStatus while the root is active and not settled false; at the end of the file Complete,
+// then SetResult with the root's own GetResult; the file matches when the root is evaluated and its
+// GetResult is true. A line waiting for its verdict may be let go once it lies more than the root's
+// GetReach behind the running position.
+
+#include "Wordmill/booleanexpression/ExpressionOperand.h"
+
+namespace BOOLEANEXPRESSION {
+
+template <typename C>
+class CExpressionOperandFile final : public CExpressionOperand<COperandFile<C>, CExpressionOperandFile<C>> {
+    using Base = CExpressionOperand<COperandFile<C>, CExpressionOperandFile<C>>;
+
+public:
+    using typename Base::LinePtr;
+    using typename Base::String;
+
+    explicit CExpressionOperandFile(const CStringW& id) : Base(id) {}
+    CExpressionOperandFile(const CExpressionOperandFile& other) = default;
+
+    // Settled: the stored result. Undecided: the fold of the children, true when one OR-joined child
+    // is true or when there are AND-joined children and all are true.
+    bool GetResult() override;
+    // The node's verdict on the file so far: its result once settled, false while undecided.
+    bool Evaluate(const LinePtr& line, const String& text) override;
+};
+
+extern template class CExpressionOperand<COperandFile<CCharFuncA>, CExpressionOperandFile<CCharFuncA>>;
+extern template class CExpressionOperand<COperandFile<CCharFuncW>, CExpressionOperandFile<CCharFuncW>>;
+extern template class CExpressionOperandFile<CCharFuncA>;
+extern template class CExpressionOperandFile<CCharFuncW>;
+
+}  // namespace BOOLEANEXPRESSION

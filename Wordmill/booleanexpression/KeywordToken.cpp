@@ -1,0 +1,100 @@
+#include "Wordmill/booleanexpression/KeywordToken.h"
+
+#include <boost/regex.hpp>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "LanguageIds.h"
+#include "Wordmill/booleanexpression/Keyword.h"
+#include "Wordmill/booleanexpression/RegexTraits.h"
+#include "Wordmill/frame/Globals.h"
+#include "wordmill/HostServices.h"
+
+namespace BOOLEANEXPRESSION {
+
+namespace {
+
+using WideRegex = boost::basic_regex<WCHAR, CRegexTraits<WCHAR>>;
+
+constexpr auto kPatternFlags =
+    boost::regex_constants::perl | boost::regex_constants::icase | boost::regex_constants::collate;
+
+// Compiled patterns by their text, so that a language change brings new patterns and an unchanged
+// pattern is compiled once. A pattern that does not compile recognises nothing.
+class CPatternCache final {
+public:
+    std::shared_ptr<const WideRegex> Get(const std::u16string& pattern)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto found = compiled_.find(pattern);
+        if (found != compiled_.end())
+            return found->second;
+        std::shared_ptr<const WideRegex> regex;
+        try {
+            regex = std::make_shared<const WideRegex>(pattern.data(), pattern.data() + pattern.size(), kPatternFlags);
+        } catch (const std::exception&) {
+        }
+        compiled_.emplace(pattern, regex);
+        return regex;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::u16string, std::shared_ptr<const WideRegex>> compiled_;
+};
+
+CPatternCache& PatternCache()
+{
+    static CPatternCache cache;
+    return cache;
+}
+
+struct KeywordPattern {
+    UINT id;
+    int type;
+};
+
+// The order in which the patterns are tried: the first that recognises the token decides.
+constexpr KeywordPattern kRecognitionOrder[] = {
+    {TextId::PatternOr, KeywordType::Or},           {TextId::PatternAnd, KeywordType::And},
+    {TextId::PatternNot, KeywordType::Not},         {TextId::PatternLike, KeywordType::Like},
+    {TextId::PatternNear, KeywordType::Near},       {TextId::PatternRegex, KeywordType::Regex},
+    {TextId::PatternDos, KeywordType::Dos},         {TextId::PatternFileList, KeywordType::FileList},
+    {TextId::PatternLines, KeywordType::LineRange},
+};
+
+}  // namespace
+
+bool IsKeywordToken(const WCHAR* token, UINT keywordId)
+{
+    const auto& languageMgr = GetLanguageMgr();
+    if (!languageMgr || !token)
+        return false;
+    const auto language = languageMgr->GetCurrentLanguage();
+    const std::u16string* pattern = language ? language->GetKeywordPattern(keywordId) : nullptr;
+    if (!pattern)
+        return false;
+    const auto regex = PatternCache().Get(*pattern);
+    if (!regex)
+        return false;
+    const std::u16string_view text(token);
+    try {
+        return boost::regex_match(text.data(), text.data() + text.size(), *regex);
+    } catch (const std::exception&) {
+        return false;  // the matcher gave up: the token is taken as a term
+    }
+}
+
+void CKeyword::SetTypeFromToken(const CStringW& token)
+{
+    type_ = KeywordType::None;
+    for (const auto& keyword : kRecognitionOrder)
+        if (IsKeywordToken(token.GetString(), keyword.id)) {
+            type_ = keyword.type;
+            return;
+        }
+}
+
+}  // namespace BOOLEANEXPRESSION

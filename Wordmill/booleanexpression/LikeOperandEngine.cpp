@@ -1,0 +1,222 @@
+#include "Wordmill/booleanexpression/LikeOperandEngine.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Wordmill/frame/Globals.h"
+#include "platform/Locale.h"
+
+namespace BOOLEANEXPRESSION {
+namespace {
+
+constexpr char kBlank = ' ';
+// Stands for "no column minimum yet": above any limit.
+constexpr int kNoMinimum = 99999;
+// Swaps of neighbours are looked for from the third character of both texts on.
+constexpr size_t kFirstSwapPosition = 3;
+
+bool IsBlank(char c)
+{
+    return _isspace_l(static_cast<unsigned char>(c), GetNarrowLocale()) != 0;
+}
+bool IsBlank(WCHAR c)
+{
+    return _iswspace_l(c, GetWideLocale()) != 0;
+}
+bool IsPunctuation(char c)
+{
+    return _ispunct_l(static_cast<unsigned char>(c), GetNarrowLocale()) != 0;
+}
+bool IsPunctuation(WCHAR c)
+{
+    return _iswpunct_l(c, GetWideLocale()) != 0;
+}
+
+// Every "LikeSimilarity" outside the valid settings was clamped to the nearest one; so is a divisor
+// that did not come from one (criteria made without a configuration have none).
+int ClampedDivisor(int divisor)
+{
+    const int mostTolerant = CMatchCriteria::LikeDivisorOf(CMatchCriteria::kLikeSimilarityMax);
+    const int strictest = CMatchCriteria::LikeDivisorOf(CMatchCriteria::kLikeSimilarityMin);
+    return std::clamp(divisor, mostTolerant, strictest);
+}
+
+}  // namespace
+
+template <typename C>
+CLikeOperandEngine<C>::CLikeOperandEngine(const String& term, bool /*quoted*/,
+                                          const std::shared_ptr<INTERNAL_IFC::IMatchCriteria>& criteria,
+                                          const std::shared_ptr<INTERNAL_IFC::ISearchTerm>& searchTerm)
+    : searchTerm_(searchTerm)
+{
+    NormalizePattern(term, criteria && criteria->IsCaseSensitive());
+    patternLength_ = static_cast<int>(pattern_.size());
+    const int divisor = ClampedDivisor(criteria ? criteria->GetLikeDivisor() : 0);
+    limit_ = patternLength_ / divisor + 1;
+    const size_t longestWindow = pattern_.size() + static_cast<size_t>(limit_);
+    columns_.assign(3 * (longestWindow + 1), 0);
+    window_.reserve(longestWindow);
+}
+
+template <typename C>
+bool CLikeOperandEngine<C>::NextToken(View text, size_t from, Token* token)
+{
+    size_t begin = from;
+    while (begin < text.size() && IsBlank(text[begin]))
+        ++begin;
+    if (begin == text.size())
+        return false;
+    size_t end = begin + 1;
+    const bool punctuation = IsPunctuation(text[begin]);
+    if (!punctuation)
+        while (end < text.size() && !IsBlank(text[end]) && !IsPunctuation(text[end]))
+            ++end;
+    *token = {begin, end, punctuation};
+    return true;
+}
+
+template <typename C>
+void CLikeOperandEngine<C>::NormalizePattern(const String& term, bool caseSensitive)
+{
+    String folded = term;
+    if (!caseSensitive)
+        C::MakeLower(folded);
+    const View text = folded.view();
+    pattern_.clear();
+    wordCount_ = 0;
+    bool blankNeeded = false;
+    Token token;
+    for (size_t at = 0; NextToken(text, at, &token); at = token.end) {
+        const View piece = text.substr(token.begin, token.end - token.begin);
+        if (token.punctuation) {
+            if (!pattern_.empty())
+                pattern_.append(piece);
+            blankNeeded = false;
+            continue;
+        }
+        if (blankNeeded)
+            pattern_.push_back(Char(kBlank));
+        pattern_.append(piece);
+        ++wordCount_;
+        blankNeeded = true;
+    }
+    if (wordCount_ == 0) {
+        pattern_.assign(term.view());
+        wordCount_ = 1;
+    }
+}
+
+template <typename C>
+bool CLikeOperandEngine<C>::TakeWords(View text, size_t* position, size_t* firstWord, size_t* lastTokenEnd)
+{
+    window_.clear();
+    int count = 0;
+    bool blankNeeded = false;
+    size_t at = *position;
+    Token token;
+    while (count < wordCount_ && NextToken(text, at, &token)) {
+        const View piece = text.substr(token.begin, token.end - token.begin);
+        at = token.end;
+        if (token.punctuation) {
+            if (!window_.empty())
+                window_.append(piece);
+            blankNeeded = false;
+            *lastTokenEnd = token.end;
+            continue;
+        }
+        if (count == 0) {
+            *position = token.end;
+            *firstWord = token.begin;
+        } else if (blankNeeded) {
+            window_.push_back(Char(kBlank));
+        }
+        window_.append(piece);
+        ++count;
+        blankNeeded = true;
+        *lastTokenEnd = token.end;
+    }
+    if (count == 0)
+        *position = text.size();
+    return count > 0;
+}
+
+template <typename C>
+bool CLikeOperandEngine<C>::EditDistance(View window, int* distance)
+{
+    const int n = static_cast<int>(window.size());
+    const int m = patternLength_;
+    if (std::abs(n - m) > limit_)
+        return false;
+    if (m == 0) {
+        if (distance)
+            *distance = n;
+        return n <= limit_;
+    }
+    const size_t height = columns_.size() / 3;
+    int* beforeLast = columns_.data();
+    int* last = beforeLast + height;
+    int* current = last + height;
+    for (int j = 0; j <= n; ++j)
+        last[j] = j;
+    const View p = pattern_;
+    for (int i = 1; i <= m; ++i) {
+        current[0] = i;
+        int columnMinimum = kNoMinimum;
+        for (int j = 1; j <= n; ++j) {
+            const int substitution = last[j - 1] + (p[i - 1] != window[j - 1] ? 1 : 0);
+            int v = std::min(substitution, std::min(current[j - 1], last[j]) + 1);
+            if (static_cast<size_t>(i) >= kFirstSwapPosition && static_cast<size_t>(j) >= kFirstSwapPosition) {
+                const int swap =
+                    beforeLast[j - 2] + 1 + (p[i - 2] != window[j - 1] ? 1 : 0) + (p[i - 1] != window[j - 2] ? 1 : 0);
+                v = std::min(v, swap);
+            }
+            current[j] = v;
+            columnMinimum = std::min(columnMinimum, v);
+        }
+        if (!distance && columnMinimum > limit_)
+            return false;
+        std::swap(beforeLast, last);
+        std::swap(last, current);
+    }
+    if (distance)
+        *distance = last[n];
+    return last[n] <= limit_;
+}
+
+template <typename C>
+bool CLikeOperandEngine<C>::Match(const Char* text, int* distance)
+{
+    const View line(text);
+    size_t position = 0;
+    size_t firstWord = 0;
+    size_t lastTokenEnd = 0;
+    while (position < line.size())
+        if (TakeWords(line, &position, &firstWord, &lastTokenEnd) && EditDistance(window_, distance))
+            return true;
+    return false;
+}
+
+template <typename C>
+LineStatus::Enum CLikeOperandEngine<C>::GetLineStatus(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line,
+                                                      const String& text)
+{
+    const View view(text.GetString());
+    size_t position = 0;
+    size_t firstWord = 0;
+    size_t lastTokenEnd = 0;
+    bool found = false;
+    while (position < view.size()) {
+        if (!TakeWords(view, &position, &firstWord, &lastTokenEnd) || !EditDistance(window_, nullptr))
+            continue;
+        const int start = static_cast<int>(firstWord);
+        const int length = static_cast<int>(lastTokenEnd - firstWord);
+        line->HitList().push_back(CreateTextLineHit(start, length, line->GetOffset(), searchTerm_, kNoTermId));
+        found = true;
+    }
+    return found ? LineStatus::Match : LineStatus::NoMatch;
+}
+
+template class CLikeOperandEngine<CCharFuncA>;
+template class CLikeOperandEngine<CCharFuncW>;
+
+}  // namespace BOOLEANEXPRESSION

@@ -1,0 +1,39 @@
+#include "Wordmill/booleanexpression/MatchCriteria.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const WCHAR* kMaxNearDistanceKey = u"MaxNearDistance";
+constexpr const WCHAR* kUseCharacterCollationKey = u"UseCharacterCollation";
+constexpr const WCHAR* kNormalizeQuotesKey = u"NormalizeQuotes";
+constexpr const WCHAR* kStrictMatchFilenameKey = u"StrictMatchFilename";
+constexpr const WCHAR* kNormalizeQuotesListKey = u"NormalizeQuotesList";
+constexpr const WCHAR* kLikeSimilarityKey = u"LikeSimilarity";
+
+// The divisor runs from 8 at the most tolerant setting down in steps of 2.
+constexpr int kLikeDivisorSteps = 4;
+constexpr int kLikeDivisorStep = 2;
+
+}  // namespace
+
+CMatchCriteria::CMatchCriteria(const std::shared_ptr<INTERNAL_IFC::IConfigDataMgr>& configuration)
+{
+    int likeSimilarity = kLikeSimilarityMin;
+    if (configuration) {
+        maxNearDistance_ = configuration->GetInt(kSection, kMaxNearDistanceKey, maxNearDistance_);
+        useCharacterCollation_ = configuration->GetBool(kSection, kUseCharacterCollationKey, useCharacterCollation_);
+        normalizeQuotes_ = configuration->GetBool(kSection, kNormalizeQuotesKey, normalizeQuotes_);
+        strictMatchFilename_ = configuration->GetBool(kSection, kStrictMatchFilenameKey, strictMatchFilename_);
+        normalizeQuotesList_ =
+            CStringW(configuration->GetString(kSection, kNormalizeQuotesListKey, normalizeQuotesList_.str()));
+        likeSimilarity = configuration->GetInt(kSection, kLikeSimilarityKey, likeSimilarity);
+    }
+    likeDivisor_ = LikeDivisorOf(likeSimilarity);
+}
+
+int CMatchCriteria::LikeDivisorOf(int likeSimilarity)
+{
+    const int clamped = std::clamp(likeSimilarity, kLikeSimilarityMin, kLikeSimilarityMax);
+    return (kLikeDivisorSteps - clamped) * kLikeDivisorStep;
+}

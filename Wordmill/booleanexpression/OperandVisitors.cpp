@@ -1,0 +1,157 @@
+#include "Wordmill/booleanexpression/OperandVisitors.h"
+
+#include <algorithm>
+
+#include "Wordmill/booleanexpression/Keyword.h"
+#include "common/StringUtil.h"
+#include "wordmill/Hits.h"
+
+namespace BOOLEANEXPRESSION {
+
+namespace {
+
+void VisitChildren(INTERNAL_IFC::IOperandExpression* node, INTERNAL_IFC::IBooleanExpressionVisitor* visitor)
+{
+    std::vector<INTERNAL_IFC::IOperandBase*> children;
+    node->GetOperands(children);
+    for (auto* child : children)
+        child->Accept(visitor);
+}
+
+CStringW ModifierTextOf(INTERNAL_IFC::IOperandBase* operand)
+{
+    COperator* joining = operand->GetOperator();
+    return joining ? joining->GetModifierText() : CStringW();
+}
+
+}  // namespace
+
+void CDefaultHitStatusVisitor::VisitNear(INTERNAL_IFC::IOperandNear* operand)
+{
+    const int outer = status_;
+    INTERNAL_IFC::IOperandBase* left = nullptr;
+    INTERNAL_IFC::IOperandBase* right = nullptr;
+    operand->GetOperands(&left, &right);
+    const bool notNear = right && right->IsNegated();
+    if (left) {
+        status_ = notNear ? HitStatus::Confirmed : HitStatus::Provisional;
+        left->Accept(this);
+    }
+    if (right) {
+        status_ = notNear ? HitStatus::Excluded : HitStatus::Provisional;
+        right->Accept(this);
+    }
+    status_ = outer;
+}
+
+void CDefaultHitStatusVisitor::VisitExpression(INTERNAL_IFC::IOperandExpression* operand)
+{
+    VisitChildren(operand, this);
+}
+
+void CDefaultHitStatusVisitor::VisitText(INTERNAL_IFC::IOperandText* operand)
+{
+    operand->SetHitStatus(status_);
+}
+
+void CNearMaxDistanceVisitor::VisitNear(INTERNAL_IFC::IOperandNear* operand)
+{
+    maxDistance_ = std::max(maxDistance_, operand->GetDistance());
+}
+
+void CNearMaxDistanceVisitor::VisitExpression(INTERNAL_IFC::IOperandExpression* operand)
+{
+    VisitChildren(operand, this);
+}
+
+void CToStringVisitor::VisitNear(INTERNAL_IFC::IOperandNear* operand)
+{
+    INTERNAL_IFC::IOperandBase* left = nullptr;
+    INTERNAL_IFC::IOperandBase* right = nullptr;
+    operand->GetOperands(&left, &right);
+    std::vector<INTERNAL_IFC::IOperandBase*> sides;
+    for (auto* side : {left, right})
+        if (side)
+            sides.push_back(side);
+    AppendOperands(operand->GetBase(), sides);
+}
+
+void CToStringVisitor::VisitExpression(INTERNAL_IFC::IOperandExpression* operand)
+{
+    std::vector<INTERNAL_IFC::IOperandBase*> children;
+    operand->GetOperands(children);
+    AppendOperands(operand->GetBase(), children);
+}
+
+void CToStringVisitor::VisitText(INTERNAL_IFC::IOperandText* operand)
+{
+    if (auto* base = operand->GetBase())
+        text_ += FormatOperandText(base, withIds_);
+}
+
+void CToStringVisitor::AppendOperands(INTERNAL_IFC::IOperandBase* node,
+                                      const std::vector<INTERNAL_IFC::IOperandBase*>& children)
+{
+    const int depth = depth_;
+    const bool several = children.size() > 1;
+    if (several)
+        ++depth_;
+    CStringW joinedText;
+    bool joined = false;
+    for (auto* child : children) {
+        text_.Empty();
+        child->Accept(this);
+        if (!joinedText.IsEmpty() && !text_.IsEmpty()) {
+            joined = true;
+            COperator* joining = child->GetOperator();
+            joinedText += FormatString(u" %s ", joining ? joining->GetText() : CStringW());
+        }
+        joinedText += text_;
+    }
+    text_.Empty();
+    if (!joinedText.IsEmpty()) {
+        text_ = ModifierTextOf(node);
+        if (!text_.IsEmpty())
+            text_ += u' ';
+        text_ += depth > 0 && joined ? FormatString(u"(%s)", joinedText) : joinedText;
+    }
+    if (several)
+        --depth_;
+}
+
+void CExtractTermListVisitor::VisitExpression(INTERNAL_IFC::IOperandExpression* operand)
+{
+    const bool outer = skipMatched_;
+    INTERNAL_IFC::IOperandBase* node = operand->GetBase();
+    if (skipMatched_ && (!node->GetResult() || node->IsNegated()))
+        skipMatched_ = false;
+    VisitChildren(operand, this);
+    skipMatched_ = outer;
+}
+
+void CExtractTermListVisitor::VisitText(INTERNAL_IFC::IOperandText* operand)
+{
+    if (skipMatched_ && operand->GetBase()->GetResult())
+        return;
+    if (const auto term = operand->GetSearchTerm())
+        termIndexes_.push_back(term->GetIndex());
+}
+
+CStringW FormatOperandText(INTERNAL_IFC::IOperandBase* operand, bool withIds)
+{
+    CStringW text = ModifierTextOf(operand);
+    bool closing = false;
+    if (!text.IsEmpty()) {
+        text += u' ';
+        if (operand->GetChildCount() > 1) {
+            text += u'(';
+            closing = true;
+        }
+    }
+    text += operand->GetText(withIds);
+    if (closing)
+        text += u')';
+    return text;
+}
+
+}  // namespace BOOLEANEXPRESSION

@@ -1,0 +1,210 @@
+#pragma once
+// The file-mode boolean expression engine: one boolean search expression decided over all lines of
+// one file. Terms found on different lines satisfy an AND together, a NOT term found anywhere defeats
+// the expression, and a NEAR pairs hits across lines.
+//
+//   CBooleanExpEngineFileT<Kind>   Kind = the kind of the terms (ParserKinds.h)
+//
+// A collecting line whose only hits belong to NEAR pairs that a later line may still complete is held
+// back as pending (match state Pending): it is promoted to Match as soon as one of its hits is
+// confirmed, and expires to NoMatch once the running position has left it further behind than the
+// tree can still reach back.
+//
+// The per-line path: a line that does not match costs no allocation and no reference count; only a
+// pending line is kept, by a shared reference, until it is decided.
+//
+// Ownership: the engine owns its trees and shares the pending lines with their source; clones get
+// trees of their own and share the criteria. Threads: one thread and one file at a time.
+
+#include <algorithm>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "Wordmill/booleanexpression/ExpressionOperandFile.h"
+#include "Wordmill/booleanexpression/OperandVisitors.h"
+#include "Wordmill/engine/BooleanEngineTrees.h"
+#include "wordmill/BooleanExpEngine.h"
+#include "wordmill/ExpressionEngine.h"
+#include "wordmill/LineList.h"
+
+template <typename Kind>
+class CBooleanExpEngineFileT final : public INTERNAL_IFC::IExpressionEngine,
+                                     public INTERNAL_IFC::ITrackFileExprEngine,
+                                     public INTERNAL_IFC::ITrackPositiveSearch,
+                                     public INTERNAL_IFC::ILimitExprEngine,
+                                     public INTERNAL_IFC::IExpressionQuery,
+                                     public INTERNAL_IFC::IBooleanExpEngine {
+public:
+    explicit CBooleanExpEngineFileT(std::shared_ptr<INTERNAL_IFC::IMatchCriteria> criteria)
+        : trees_(std::move(criteria))
+    {
+    }
+    // Trees of its own, no per-file state.
+    CBooleanExpEngineFileT(const CBooleanExpEngineFileT& other) : trees_(other.trees_) {}
+    CBooleanExpEngineFileT& operator=(const CBooleanExpEngineFileT&) = delete;
+
+    // Leaves the per-file state alone: the caller resets the file before the next one.
+    HRESULT SetExpression(const CStringW& expression, bool caseSensitive, int /*reserved*/, CStringW* errorText,
+                          INTERNAL_IFC::ISearchTermProvider* terms) override
+    {
+        return trees_.Compile(expression, caseSensitive, errorText, terms, __FILE__);
+    }
+    // SEARCH_S_MATCH when the line holds hits (a line that collects none: terms) while the file's
+    // result is open or settled as matched; the line may then be pending. An empty expression
+    // matches every line and changes nothing.
+    HRESULT MatchLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line) override
+    {
+        if (trees_.GetExpression().IsEmpty())
+            return INTERNAL_IFC::SEARCH_S_MATCH;
+        return trees_.WithTreeOf(*line, [&](auto& root, const auto& text) { return MatchTree(root, line, text); });
+    }
+    CStringW GetExpression() override { return trees_.GetExpression(); }
+    HRESULT Clone(std::shared_ptr<INTERNAL_IFC::IExpressionEngine>* out) override
+    {
+        *out = std::make_shared<CBooleanExpEngineFileT>(*this);
+        return S_OK;
+    }
+    bool HasPhrase() override { return trees_.GetRootA().HasPhrase(); }
+
+    // Final only after FinishFile when the result depends on the absence of a term.
+    bool IsFileMatched() override { return currentRoot_ && currentRoot_->IsEvaluated() && currentRoot_->GetResult(); }
+    // The pending lines are released with their match states as they are.
+    void ResetFile() override
+    {
+        currentRoot_ = nullptr;
+        lastLineEnd_ = 0;
+        pendingLines_.clear();
+        trees_.GetRootA().Reset();
+        trees_.GetRootW().Reset();
+    }
+    // Settles the file's result. A NEAR decided only now promotes the pending lines it confirms.
+    void FinishFile(int /*lastLineNumber*/) override
+    {
+        if (!currentRoot_)
+            return;
+        currentRoot_->Complete();
+        currentRoot_->SetResult(currentRoot_->GetResult());
+        PromotePendingLines();
+    }
+    // For a matched file, removes from the lines the hits of the terms that took no part.
+    void ReportMatchedTerms(INTERNAL_IFC::ILineList* lines) override
+    {
+        if (!lines || !IsFileMatched())
+            return;
+        auto* view = dynamic_cast<INTERNAL_IFC::IOperandExpression*>(currentRoot_);
+        if (!view)
+            return;
+        if (!termVisitor_)
+            termVisitor_ = std::make_unique<BOOLEANEXPRESSION::CExtractTermListVisitor>(kSkipMatched);
+        else
+            termVisitor_->Clear();
+        termVisitor_->VisitExpression(view);
+        if (!termVisitor_->GetTermIndexes().empty())
+            lines->RemoveHitsOfTerms(termVisitor_->GetTermIndexes());
+    }
+
+    bool IsFound() override { return currentRoot_ && currentRoot_->IsFound(); }
+    void ClearFound() override
+    {
+        trees_.GetRootA().ClearFound();
+        trees_.GetRootW().ClearFound();
+    }
+
+    // Goes on after the file matched, so that later lines still collect their hits; stops once the
+    // file is settled as not matching or the line ranges are passed.
+    bool ShouldContinue() override
+    {
+        if (!currentRoot_)
+            return true;
+        if (!currentRoot_->IsActive())
+            return false;
+        return !currentRoot_->IsEvaluated() || currentRoot_->GetResult();
+    }
+
+    void Accept(INTERNAL_IFC::IBooleanExpressionVisitor* visitor) override { trees_.GetRootW().Accept(visitor); }
+
+    std::shared_ptr<INTERNAL_IFC::IMatchCriteria> GetMatchCriteria() override { return trees_.GetCriteria(); }
+    INTERNAL_IFC::IOperandBase* GetRootExpression() override { return &trees_.GetRootW(); }
+    bool IsEmpty() override { return trees_.GetRootW().GetChildCount() == 0; }
+
+private:
+    template <typename Root, typename String>
+    HRESULT MatchTree(Root& root, const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line, const String& text)
+    {
+        if (!currentRoot_)
+            currentRoot_ = &root;
+        DropExpiredLines();
+        HRESULT result = S_OK;
+        if (ShouldContinue()) {
+            root.Evaluate(line, text);
+            if (ShouldContinue()) {
+                // Also makes every term search the line, so that lines after the match still collect.
+                const LineStatus::Enum status = root.GetLineStatus(line, text);
+                if (HoldsTerms(*line, status)) {
+                    if (line->GetFlag() && status == LineStatus::Pending) {
+                        line->SetMatchState(LineStatus::Pending);
+                        pendingLines_.push_back(line);
+                    }
+                    result = INTERNAL_IFC::SEARCH_S_MATCH;
+                }
+            }
+        }
+        PromotePendingLines();
+        lastLineEnd_ = line->GetOffset() + text.GetLength();
+        return result;
+    }
+
+    // A collecting line holds the hits of the terms it has; a line that collects none is known by the
+    // status of its terms.
+    static bool HoldsTerms(INTERNAL_IFC::ISearchLine& line, LineStatus::Enum status)
+    {
+        if (!line.GetFlag())
+            return status >= LineStatus::Pending;
+        const CTextLineHits* hits = line.FindHitList();
+        return hits && !hits->empty();
+    }
+
+    // How far behind the running position the current tree may still confirm a hit.
+    LONGLONG CurrentReach()
+    {
+        const auto reachOf = [](auto& root) { return std::max<LONGLONG>(root.GetMaxNearDistance(), root.GetReach()); };
+        return currentRoot_ == &trees_.GetRootW() ? reachOf(trees_.GetRootW()) : reachOf(trees_.GetRootA());
+    }
+
+    // The pending lines are in file order: the first one that has not expired ends the pass.
+    void DropExpiredLines()
+    {
+        if (pendingLines_.empty())
+            return;
+        const LONGLONG reach = CurrentReach();
+        if (lastLineEnd_ <= reach)
+            return;
+        const LONGLONG limit = lastLineEnd_ - reach;
+        while (!pendingLines_.empty() && pendingLines_.front()->GetEndOffset() < limit) {
+            pendingLines_.front()->SetMatchState(LineStatus::NoMatch);
+            pendingLines_.pop_front();
+        }
+    }
+
+    void PromotePendingLines()
+    {
+        std::erase_if(pendingLines_, [](const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line) {
+            const CTextLineHits* hits = line->FindHitList();
+            const bool confirmed = hits && std::any_of(hits->begin(), hits->end(), [](const CTextLineHitPtr& hit) {
+                                       return hit->GetStatus() == HitStatus::Confirmed;
+                                   });
+            if (confirmed)
+                line->SetMatchState(LineStatus::Match);
+            return confirmed;
+        });
+    }
+
+    static constexpr bool kSkipMatched = true;
+
+    CBooleanEngineTrees<BOOLEANEXPRESSION::CExpressionOperandFile, Kind> trees_;
+    LONGLONG lastLineEnd_ = 0;
+    INTERNAL_IFC::IOperandBase* currentRoot_ = nullptr;
+    std::unique_ptr<BOOLEANEXPRESSION::CExtractTermListVisitor> termVisitor_;
+    std::list<std::shared_ptr<INTERNAL_IFC::ISearchLine>> pendingLines_;
+};

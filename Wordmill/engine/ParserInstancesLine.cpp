@@ -1,0 +1,14 @@
+// The parser instances of the line-mode engines, both widths.
+
+#include "Wordmill/engine/ParserEntry.ipp"
+#include "Wordmill/engine/ParserFileList.ipp"
+#include "Wordmill/engine/ParserOperands.ipp"
+#include "Wordmill/engine/ParserOrGroup.ipp"
+#include "Wordmill/engine/ParserSubExpression.ipp"
+#include "Wordmill/engine/ParserTokenLoop.ipp"
+
+namespace BOOLEANEXPRESSION {
+
+WORDMILL_FOR_EACH_LINE_PARSER(WORDMILL_INSTANTIATE_PARSER)
+
+}  // namespace BOOLEANEXPRESSION

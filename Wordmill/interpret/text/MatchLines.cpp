@@ -1,0 +1,184 @@
+// The per-line matcher of the central text object: the loop that every content search runs over the
+// lines one interpreter delivers.
+//
+// A line that does not match costs no allocation and no reference count: it is refilled in a pooled
+// search line, handed on by reference, and pushed to the line manager's ring as a borrowed pointer.
+
+#include <cstdint>
+#include <optional>
+
+#include "LanguageIds.h"
+#include "LineReading.h"
+#include "TextLibData.h"
+#include "Wordmill/frame/Boundary.h"
+#include "Wordmill/linelist/LineMgr.h"
+#include "common/TextBufferBuilder.h"
+#include "wordmill/ContentSearch.h"
+#include "wordmill/Error.h"
+#include "wordmill/ItemNotification.h"
+#include "wordmill/LineList.h"
+
+namespace {
+
+using namespace INTERNAL_IFC;
+
+// Characters counted for the line break that ends every line before the current one.
+constexpr LONGLONG kLineBreakLength = 2;
+constexpr LONGLONG kNoStopLine = -1;
+constexpr int kNoLineRead = -1;
+
+int NonNegative(int count)
+{
+    return count > 0 ? count : 0;
+}
+
+// The state of one run of the line loop.
+struct CLineLoop {
+    size_t slot = 0;
+    int previousNumber = kNoLineRead;
+    int previousLength = 0;
+    LONGLONG stopLine = kNoStopLine;
+    int columnOffset = 0;
+    LONGLONG characters = 0;
+    bool fileMatched = false;
+    bool wrapped = false;
+    bool binary = false;
+    bool noText = true;
+    bool goOn = true;
+};
+
+}  // namespace
+
+HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearcher& searcher,
+                                 const InterpreterPtr& interpreter, const CStringW& path, bool readAll,
+                                 bool skipBinaryCheck, ILineList* target, ISearchContentStats& stats)
+{
+    return Boundary(__FILE__, [&] {
+        searcher.BeginFile();
+        const CInterpreterUse use(*interpreter);
+        WM_THROW_IF_FAILED(interpreter->Open(path), u"Opening file with data interpreter");
+        auto* binaryCheck = skipBinaryCheck ? nullptr : dynamic_cast<IDataInterpreter3*>(interpreter.get());
+        if (binaryCheck)
+            binaryCheck->EnableBinaryCheck(true);
+
+        readAll = readAll || interpreter->ShouldReadAllLines();
+        bool keepText = interpreter->ShouldKeepText();
+        readAll = readAll || keepText;
+        keepText = keepText && options.IsTextKeepingOff() == 0;
+        std::optional<CTextFileBuilder<WCHAR>> builder;
+        if (keepText)
+            builder.emplace(kLoadedTextLimit);
+
+        const int linesBefore = NonNegative(options.GetLinesBefore());
+        const int linesAfter = readAll ? NonNegative(options.GetLinesAfter()) : 0;
+        const int maxLength = readAll ? options.GetMaxLineLength() : 0;
+        linePool_.Prepare(static_cast<size_t>(linesBefore) + static_cast<size_t>(linesAfter) + 1, readAll);
+        CLineMgr manager(target, linesBefore, linesAfter, maxLength);
+
+        CLineLoop loop;
+        HRESULT hr = S_OK;
+        while (hr == S_OK) {
+            // Once the item matched and no more lines are wanted, reading stops; with the binary check
+            // on it goes on without matching until the check has seen the whole item, so that a
+            // binary item is never taken because its match came before its binary part.
+            const bool wanted = !loop.fileMatched || (readAll && (!target || target->IsAccepting()));
+            if ((!wanted && !binaryCheck) || !loop.goOn || loop.binary || searcher.IsStopped())
+                break;
+            const auto& line = linePool_.Refill(loop.slot);
+            hr = interpreter->GetNextLine(line);
+            WM_THROW_IF_FAILED(hr, u"Getting next line");
+            const int number = line->GetLineNumber();
+            const int length = line->TextRecord().GetLength();
+            const bool nameLine = line->IsFileNameLine();
+            line->SetOffset(loop.characters + kLineBreakLength * (static_cast<LONGLONG>(number) - 1));
+            const bool valid = IsValidLineNumber(number);
+
+            if (builder && !nameLine) {
+                if (hr == S_OK)
+                    AddLine(*builder, *line);
+                else if (valid)
+                    builder->PadToLine(number);
+            }
+
+            if (!valid) {
+                LogInvalidLineNumber();
+                hr = S_FALSE;
+            } else if (hr == S_OK && length > 0) {
+                if (!nameLine) {
+                    loop.noText = false;
+                    loop.characters += length;
+                }
+                if (number == loop.previousNumber) {
+                    loop.columnOffset += loop.previousLength;
+                    loop.wrapped = true;
+                } else {
+                    loop.columnOffset = 0;
+                }
+                if (wanted && loop.stopLine == kNoStopLine) {
+                    const HRESULT matched = searcher.MatchLine(path, line);
+                    WM_THROW_IF_FAILED(matched, u"Matching line");
+                    if (matched == S_OK) {
+                        loop.fileMatched = searcher.IsFileMatched();
+                        manager.AddFoundLine(line, loop.columnOffset);
+                        linePool_.HandOver(loop.slot);
+                    }
+                    if (!searcher.WantsMoreLines())
+                        loop.stopLine = static_cast<LONGLONG>(number) + linesAfter;
+                } else if (wanted && number >= loop.stopLine) {
+                    loop.goOn = false;
+                }
+                if (!nameLine && wanted)
+                    manager.PushLine(line);
+                loop.slot = linePool_.Next(loop.slot);
+            }
+
+            if (binaryCheck && binaryCheck->IsBinary()) {
+                loop.binary = true;
+                loop.fileMatched = false;
+                searcher.SetFileState(kFileStateBinary);
+                if (target)
+                    target->Clear(true);
+            }
+            loop.previousNumber = number;
+            loop.previousLength = length;
+        }
+
+        // An empty file is still offered to the searcher, as one empty line that is never collected.
+        if (loop.noText && loop.slot == 0) {
+            const auto& line = linePool_.Refill(loop.slot);
+            line->TextRecord().SetWideText(std::u16string_view());
+            searcher.MatchLine(path, line);
+        }
+
+        searcher.EndFile(loop.previousNumber);
+        // A binary file stays unmatched whatever the searcher concluded from the lines before.
+        loop.fileMatched = !loop.binary && searcher.IsFileMatched();
+        manager.Flush();
+        linePool_.Release();
+        stats.SetAllLinesRead(readAll && !searcher.IsStopped());
+
+        if (hr == SEARCH_S_END_OF_INPUT && loop.noText && IsTextExtractor(*interpreter))
+            Notify(stats, kNotificationInformation, TextId::NoTextExtracted);
+        if (loop.wrapped && searcher.ReportsWrappedLines())
+            Notify(stats, kNotificationInformation, TextId::LinesSplit);
+        if (loop.fileMatched && target && !target->IsAccepting())
+            Notify(stats, kNotificationInformation, TextId::LinesNoLongerKept);
+        if (loop.binary) {
+            stats.SetStopReason(kStopReasonBinary);
+            Notify(stats, kNotificationInformation, TextId::BinaryFile);
+        }
+
+        if (loop.fileMatched) {
+            if (readAll && target) {
+                target->KeepStatus2Hits();
+                searcher.FinishLines(target);
+            }
+            stats.SetInterpreterInfo(interpreter->GetInfo());
+        } else if (target) {
+            target->Clear(true);
+        }
+        if (builder)
+            stats.SetText(builder->Text(), builder->GetLineNumber());
+        return hr;
+    });
+}

@@ -1,0 +1,40 @@
+#include "Wordmill/interpret/text/SearchLinePool.h"
+
+#include <algorithm>
+
+#include "wordmill/TextLine.h"
+
+CSearchLinePool::Slot CSearchLinePool::MakeSlot() const
+{
+    auto line = std::make_shared<CSearchLine>(collect_);
+    CSearchLine* own = line.get();
+    return Slot{std::move(line), own, false};
+}
+
+void CSearchLinePool::Prepare(size_t size, bool collect)
+{
+    size = std::max<size_t>(size, 1);
+    if (slots_.size() == size && collect_ == collect)
+        return;
+    collect_ = collect;
+    slots_.clear();
+    slots_.reserve(size);
+    for (size_t i = 0; i < size; ++i)
+        slots_.push_back(MakeSlot());
+}
+
+const std::shared_ptr<INTERNAL_IFC::ISearchLine>& CSearchLinePool::Refill(size_t slot)
+{
+    Slot& at = slots_[slot];
+    if (at.handedOver)
+        at = MakeSlot();
+    at.own->ResetInPlace();
+    at.own->SetAltLineNumber(kNoLineNumber);
+    return at.line;
+}
+
+void CSearchLinePool::Release()
+{
+    for (Slot& slot : slots_)
+        slot.handedOver = false;
+}

@@ -1,0 +1,183 @@
+#include "Worker.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "HostItem.h"
+#include "Prefhold.h"
+#include "Text.h"
+#include "wordmill/ItemNotification.h"
+#include "wordmill/Wordmill.h"
+
+namespace {
+
+using namespace INTERNAL_IFC;
+
+// The text objects' configuration: CR, LF and CR LF each end a line; all eight bits count; a line
+// longer than this is searched in pieces; a file another program is writing is still read; one line
+// cutter per character width serves every file of a thread.
+constexpr int kLineEndOptions = 7;
+constexpr bool kSevenBit = false;
+constexpr int kMaxLineLength = 1 << 20;
+constexpr bool kShareWriters = true;
+constexpr bool kShareLineCutters = true;
+// The most found lines kept for one file.
+constexpr int kMaxLinesPerFile = 1 << 20;
+
+// The host log's form of a failure: the first line tells what failed, after this prefix; a failure
+// that was no library exception ends that line with the label of its kind.
+constexpr std::u16string_view kLogErrorPrefix = u"ERROR: ";
+constexpr std::u16string_view kStdErrorLabel = u" std::exception";
+
+thread_local std::u16string* t_firstError = nullptr;
+
+void OnLog(const PREFHOLD::LogEntry& entry)
+{
+    if (entry.kind == PREFHOLD::LogEntryKind::Error && t_firstError && t_firstError->empty())
+        *t_firstError = entry.text.empty() ? std::u16string(u" ") : entry.text;
+}
+
+// Collects the first error the library logs on this thread while it lives.
+class CErrorCapture final {
+public:
+    explicit CErrorCapture(std::u16string* first) { t_firstError = first; }
+    ~CErrorCapture() { t_firstError = nullptr; }
+    CErrorCapture(const CErrorCapture&) = delete;
+    CErrorCapture& operator=(const CErrorCapture&) = delete;
+};
+
+std::string PlainLine(std::u16string_view text)
+{
+    text = text.substr(0, text.find_first_of(u"\r\n"));
+    if (text.substr(0, kLogErrorPrefix.size()) == kLogErrorPrefix)
+        text.remove_prefix(kLogErrorPrefix.size());
+    if (text.size() >= kStdErrorLabel.size() && text.substr(text.size() - kStdErrorLabel.size()) == kStdErrorLabel)
+        text.remove_suffix(kStdErrorLabel.size());
+    while (!text.empty() && text.back() == u' ')
+        text.remove_suffix(1);
+    return Narrow(text);
+}
+
+}  // namespace
+
+void CaptureLibraryErrors()
+{
+    std::shared_ptr<RES::ILanguageMgr> language;
+    const auto global = PREFHOLD::GetGlobalMgr(&language);
+    std::shared_ptr<IUnknownMgr> service;
+    if (global)
+        global->GetMgr(&service, kLogMgrId);
+    std::shared_ptr<ILog> log;
+    if (const auto logMgr = std::dynamic_pointer_cast<ILogMgr>(service))
+        logMgr->GetLog(&log);
+    if (const auto hostLog = std::dynamic_pointer_cast<PREFHOLD::IHostLog>(log))
+        hostLog->SetSink(OnLog);
+}
+
+std::unique_ptr<CWorker> CWorker::Make(CSearchRun& run, IPatternMatcher& matcher, IPatternMatcher* nameMatcher,
+                                       std::string* error)
+{
+    const auto makeText = [&](std::shared_ptr<ITextLibData>* text) {
+        return SUCCEEDED(WORDMILL::InitTextLibData(text, kLineEndOptions, kSevenBit, kMaxLineLength, kShareWriters,
+                                                   kShareLineCutters)) &&
+               *text;
+    };
+    std::shared_ptr<ITextLibData> text;
+    std::shared_ptr<IPatternMatcher> clone;
+    if (!makeText(&text) || FAILED(matcher.Clone(&clone)) || !clone) {
+        *error = "the library cannot make a search thread";
+        return nullptr;
+    }
+    if (run.line.hashKinds != 0)
+        text->SetHashTypes(run.line.hashKinds);
+    std::unique_ptr<CWorker> worker(new CWorker(run, std::move(text), std::move(clone)));
+    if (nameMatcher) {
+        std::shared_ptr<IPatternMatcher> nameClone;
+        if (!makeText(&worker->nameText_) || FAILED(nameMatcher->Clone(&nameClone)) || !nameClone) {
+            *error = "the library cannot make a search thread";
+            return nullptr;
+        }
+        worker->nameSearcher_ = std::make_unique<CSearcher>(std::move(nameClone), true, run.stop);
+    }
+    return worker;
+}
+
+CWorker::CWorker(CSearchRun& run, std::shared_ptr<ITextLibData> text, std::shared_ptr<IPatternMatcher> matcher)
+    : run_(run),
+      text_(std::move(text)),
+      searcher_(std::move(matcher), run.line.binary, run.stop),
+      options_(run.line.filesWithMatches ? 0 : run.line.linesBefore,
+               run.line.filesWithMatches ? 0 : run.line.linesAfter),
+      readAll_(!run.line.filesWithMatches)
+{
+}
+
+void CWorker::Run(CJobQueue& queue)
+{
+    FileJob job;
+    while (!run_.stop && queue.Pop(&job))
+        Search(job);
+}
+
+bool CWorker::NameMatches(const FileJob& job)
+{
+    if (!nameSearcher_)
+        return true;
+    const CStringW name(job.shownName);
+    return SUCCEEDED(nameText_->SearchString(&nameOptions_, nameSearcher_.get(), name, name, nullptr, nullptr)) &&
+           nameSearcher_->Matched();
+}
+
+void CWorker::Search(const FileJob& job)
+{
+    if (!NameMatches(job))
+        return;
+    const auto item = std::make_shared<CFileItem>(job.folder, job.facts);
+    const auto lines = WORDMILL::CreateLinelist(kMaxLinesPerFile);
+    std::shared_ptr<ISearchContentStats> stats;
+    std::u16string logged;
+    {
+        const CErrorCapture capture(&logged);
+        text_->SearchContents(&options_, &searcher_, item, CStringW(job.windowsPath), readAll_, lines.get(), &stats);
+    }
+    if (run_.stop)
+        return;
+    if (!stats || stats->HasErrorNotification()) {
+        ++run_.errors;
+        run_.output.Error(job.display + ": " + FailureReason(job, logged, stats.get()));
+        return;
+    }
+    if (!searcher_.Matched())
+        return;
+    ++run_.matched;
+    if (!lines->IsAccepting()) {
+        ++run_.errors;
+        run_.output.Error(job.display + ": more than " + std::to_string(kMaxLinesPerFile) +
+                          " lines matched; the rest are not shown");
+    }
+    std::string printed = run_.line.filesWithMatches || lines->GetCount() == 0 ? run_.format.Path(job.display)
+                                                                               : run_.format.Lines(job.display, *lines);
+    if (run_.results) {
+        item->Keep(lines, stats, std::move(printed));
+        run_.results->Add(item);
+    } else {
+        run_.output.Write(printed);
+    }
+}
+
+// The system's own reason when the file cannot be opened at all (gone, not permitted); else what the
+// library logged first, else its notification.
+std::string CWorker::FailureReason(const FileJob& job, const std::u16string& logged, ISearchContentStats* stats) const
+{
+    const int fd = open(job.display.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    close(fd);
+    if (!logged.empty())
+        return PlainLine(logged);
+    const auto notification = stats ? stats->GetNotification() : nullptr;
+    return notification ? PlainLine(notification->GetMessage().view()) : "the file could not be searched";
+}

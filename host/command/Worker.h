@@ -1,0 +1,63 @@
+#pragma once
+// One worker thread's share of the search: its own text object, its own clones of the matchers, and
+// what it reports for every file it takes from the queue.
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "CommandLine.h"
+#include "Format.h"
+#include "JobQueue.h"
+#include "Output.h"
+#include "Searcher.h"
+#include "wordmill/PatternMatcher.h"
+#include "wordmill/ResultList.h"
+#include "wordmill/TextLibData.h"
+
+// What every worker shares.
+struct CSearchRun {
+    const CommandLine& line;
+    const CFormat& format;
+    COutput& output;
+    const std::atomic<bool>& stop;
+    // Set with --sort: found files wait here, in order, until the walk is done.
+    std::shared_ptr<INTERNAL_RESULT_LIST::IResultList> results;
+    std::atomic<int> matched{0};
+    std::atomic<int> errors{0};
+};
+
+class CWorker final {
+public:
+    // Empty, with the reason in *error, when the library cannot make what a worker needs. nameMatcher
+    // may be empty: no --name.
+    static std::unique_ptr<CWorker> Make(CSearchRun& run, INTERNAL_IFC::IPatternMatcher& matcher,
+                                         INTERNAL_IFC::IPatternMatcher* nameMatcher, std::string* error);
+
+    // Searches the queue's files until it is closed and empty, or the search is stopped.
+    void Run(CJobQueue& queue);
+
+private:
+    CWorker(CSearchRun& run, std::shared_ptr<INTERNAL_IFC::ITextLibData> text,
+            std::shared_ptr<INTERNAL_IFC::IPatternMatcher> matcher);
+
+    void Search(const FileJob& job);
+    bool NameMatches(const FileJob& job);
+    std::string FailureReason(const FileJob& job, const std::u16string& logged,
+                              INTERNAL_IFC::ISearchContentStats* stats) const;
+
+    CSearchRun& run_;
+    std::shared_ptr<INTERNAL_IFC::ITextLibData> text_;
+    CSearcher searcher_;
+    COptions options_;
+    bool readAll_;
+    // With --name: a text object and a searcher of their own, so that the name never disturbs the
+    // content search's lines.
+    std::shared_ptr<INTERNAL_IFC::ITextLibData> nameText_;
+    std::unique_ptr<CSearcher> nameSearcher_;
+    COptions nameOptions_{0, 0};
+};
+
+// Makes the library's failures visible to the worker that met them: the first error the library logs
+// on this thread while a file is searched.
+void CaptureLibraryErrors();

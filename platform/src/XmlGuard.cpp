@@ -1,0 +1,107 @@
+#include "XmlGuard.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/uri.h>
+#include <libxslt/security.h>
+#include <libxslt/xslt.h>
+#include <libxslt/xsltutils.h>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace PLATFORM {
+
+namespace {
+
+thread_local XmlGuard* tInnermost = nullptr;
+xsltSecurityPrefsPtr gSecurity = nullptr;
+
+void DropMessage(void*, const char*, ...) {}
+
+void DropError(void*, xmlErrorPtr) {}
+
+xmlParserInputPtr RefuseEntity(const char*, const char*, xmlParserCtxtPtr)
+{
+    XmlGuard::NoteRefusal();
+    return nullptr;
+}
+
+int RefuseAccess(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char*)
+{
+    XmlGuard::NoteRefusal();
+    return 0;
+}
+
+// Whether the path is the one of the running style sheet's URL, as the security check is given it: the
+// URL's path, unescaped.
+bool IsRunningStyleSheet(const xsltTransformContext* context, const char* path)
+{
+    const xmlDoc* styleSheet = context && context->style ? context->style->doc : nullptr;
+    if (!path || !styleSheet || !styleSheet->URL)
+        return false;
+    const std::unique_ptr<xmlURI, decltype(&xmlFreeURI)> url(
+        xmlParseURI(reinterpret_cast<const char*>(styleSheet->URL)), xmlFreeURI);
+    return url && url->path && std::strcmp(url->path, path) == 0;
+}
+
+// document('') names the running style sheet. Its read is let through to the entity loader, which
+// refuses it, and libxslt falls back on the style sheet it holds; every other read is refused here.
+int RefuseReadingOtherFiles(xsltSecurityPrefsPtr security, xsltTransformContextPtr context, const char* path)
+{
+    return IsRunningStyleSheet(context, path) ? 1 : RefuseAccess(security, context, path);
+}
+
+void InstallProcessGuards()
+{
+    xmlInitParser();
+    xsltInit();
+    xmlSetExternalEntityLoader(RefuseEntity);
+    gSecurity = xsltNewSecurityPrefs();
+    if (!gSecurity)
+        throw std::bad_alloc();
+    xsltSetSecurityPrefs(gSecurity, XSLT_SECPREF_READ_FILE, RefuseReadingOtherFiles);
+    for (const xsltSecurityOption option : {XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
+                                            XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
+        xsltSetSecurityPrefs(gSecurity, option, RefuseAccess);
+    xsltSetDefaultSecurityPrefs(gSecurity);
+    xsltSetGenericErrorFunc(nullptr, DropMessage);
+}
+
+}  // namespace
+
+XmlGuard::XmlGuard()
+    : outer_(tInnermost),
+      genericError_(xmlGenericError),
+      genericContext_(xmlGenericErrorContext),
+      structuredError_(xmlStructuredError),
+      structuredContext_(xmlStructuredErrorContext)
+{
+    static std::once_flag installed;
+    std::call_once(installed, InstallProcessGuards);
+    xmlSetGenericErrorFunc(nullptr, DropMessage);
+    xmlSetStructuredErrorFunc(nullptr, DropError);
+    tInnermost = this;
+}
+
+XmlGuard::~XmlGuard()
+{
+    tInnermost = outer_;
+    xmlSetStructuredErrorFunc(structuredContext_, structuredError_);
+    xmlSetGenericErrorFunc(genericContext_, genericError_);
+}
+
+void XmlGuard::Secure(xsltTransformContext* context)
+{
+    xsltSetCtxtSecurityPrefs(gSecurity, context);
+    xsltSetTransformErrorFunc(context, nullptr, DropMessage);
+}
+
+void XmlGuard::NoteRefusal()
+{
+    if (tInnermost)
+        tInnermost->refused_ = true;
+}
+
+}  // namespace PLATFORM

@@ -1,0 +1,41 @@
+#pragma once
+// The guards around libxml2 and libxslt. The first XmlGuard installs, once for the whole process, an
+// external entity loader that loads nothing and security preferences under which style sheets read
+// and write nothing (a transform may name only its own style sheet, which libxslt then takes from
+// memory). While a guard stands on a thread, what the libraries report on it is dropped instead of
+// printed, and every refusal of those guards is noted in the innermost guard of the thread.
+
+#include <libxml/xmlerror.h>
+#include <libxslt/xsltInternals.h>
+
+#include "platform/WinTypes.h"
+
+namespace PLATFORM {
+
+class XmlGuard final {
+public:
+    XmlGuard();
+    ~XmlGuard();
+    XmlGuard(const XmlGuard&) = delete;
+    XmlGuard& operator=(const XmlGuard&) = delete;
+
+    // Applies the process's security preferences to a transform and silences its reports.
+    static void Secure(xsltTransformContext* context);
+    // Whether a guard refused something while this one stood.
+    bool Refused() const { return refused_; }
+    // The failure of an operation that this guard covered: E_ACCESSDENIED after a refusal, else E_FAIL.
+    HRESULT Failure() const { return refused_ ? E_ACCESSDENIED : E_FAIL; }
+
+    // Called by the process-wide guards when they refuse.
+    static void NoteRefusal();
+
+private:
+    XmlGuard* outer_;
+    xmlGenericErrorFunc genericError_;
+    void* genericContext_;
+    xmlStructuredErrorFunc structuredError_;
+    void* structuredContext_;
+    bool refused_ = false;
+};
+
+}  // namespace PLATFORM

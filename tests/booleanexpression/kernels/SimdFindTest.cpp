@@ -1,0 +1,78 @@
+#include "Wordmill/booleanexpression/SimdFind.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr unsigned kSeed = 20240611;
+constexpr int kTexts = 300;
+constexpr size_t kMaxTextLength = 70;
+constexpr size_t kMaxNeedleLength = 20;
+constexpr size_t kBlock = 16;
+
+// A small alphabet makes near misses common: first and last units that match around a middle that
+// does not.
+template <typename Char>
+std::basic_string<Char> RandomText(std::mt19937& random, size_t length)
+{
+    // The wide alphabet mixes units that share their low byte, which a byte-wise compare would confuse.
+    static const Char kAlphabet[] = {Char('a'), Char('b'), Char('c'),
+                                     static_cast<Char>(sizeof(Char) > 1 ? 0x0161 : 0xE1),
+                                     static_cast<Char>(sizeof(Char) > 1 ? 0x6261 : 0x80)};
+    std::uniform_int_distribution<size_t> pick(0, std::size(kAlphabet) - 1);
+    std::basic_string<Char> text(length, Char());
+    for (auto& c : text)
+        c = kAlphabet[pick(random)];
+    return text;
+}
+
+template <typename Char>
+void CheckAgainstPlainSearch()
+{
+    using View = std::basic_string_view<Char>;
+    std::mt19937 random(kSeed);
+    std::uniform_int_distribution<size_t> lengths(0, kMaxTextLength);
+    std::uniform_int_distribution<size_t> needleLengths(1, kMaxNeedleLength);
+    for (int t = 0; t < kTexts; ++t) {
+        const auto text = RandomText<Char>(random, lengths(random));
+        const size_t m = needleLengths(random);
+        // Needles cut from the text across every seam of the 16-byte blocks, and random ones.
+        std::vector<std::basic_string<Char>> needles{RandomText<Char>(random, m)};
+        for (size_t seam = kBlock / sizeof(Char); seam < text.size(); seam += kBlock / sizeof(Char))
+            for (size_t before = 1; before < m && before <= seam; before += 3)
+                if (seam - before + m <= text.size())
+                    needles.push_back(text.substr(seam - before, m));
+        for (const auto& needle : needles)
+            for (size_t from = 0; from <= text.size() + 1; ++from)
+                ASSERT_EQ(SIMDFIND::Find(View(text), View(needle), from),
+                          SIMDFIND::plain::Find(View(text), View(needle), from))
+                    << "text " << t << " from " << from << " needle length " << needle.size();
+    }
+}
+
+TEST(SimdFind, AgreesWithThePlainSearchOnRandomNarrowText)
+{
+    CheckAgainstPlainSearch<char>();
+}
+
+TEST(SimdFind, AgreesWithThePlainSearchOnRandomWideText)
+{
+    CheckAgainstPlainSearch<char16_t>();
+}
+
+TEST(SimdFind, FindsAtTheVeryEndAndNeverAnEmptyNeedle)
+{
+    const std::u16string text(33, u'a');
+    const std::u16string needle = u"ab";
+    std::u16string tail = text;
+    tail.back() = u'b';
+    EXPECT_EQ(SIMDFIND::Find<char16_t>(tail, needle, 0), 31u);
+    EXPECT_EQ(SIMDFIND::Find<char16_t>(text, needle, 0), SIMDFIND::kNotFound);
+    EXPECT_EQ(SIMDFIND::Find<char16_t>(text, u"", 0), SIMDFIND::kNotFound);
+    EXPECT_EQ(SIMDFIND::Find<char>("abc", "abcd", 0), SIMDFIND::kNotFound);
+}
+
+}  // namespace

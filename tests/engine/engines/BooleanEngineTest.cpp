@@ -1,0 +1,378 @@
+// The boolean engines in line mode and in file mode: compiling, the tree of each width, case, the
+// tracking views, hits kept after a match, pending lines of NEAR pairs across lines, and the per-line
+// path.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Wordmill/booleanexpression/OperandBase.h"
+#include "Wordmill/engine/EngineFactory.h"
+#include "common/LogCapture.h"
+#include "engine/engines/EngineTestSupport.h"
+#include "support/AllocationCounter.h"
+#include "wordmill/BooleanExpEngine.h"
+#include "wordmill/EngineKinds.h"
+
+namespace {
+
+using enginetest::MakeLine;
+using enginetest::Width;
+using INTERNAL_IFC::SEARCH_S_MATCH;
+
+// An engine of kind 0 in either mode with its views.
+struct Engine {
+    std::shared_ptr<INTERNAL_IFC::IExpressionEngine> engine;
+    std::shared_ptr<INTERNAL_IFC::ISearchTermProvider> terms = WORDMILL::CreateSearchTermProvider();
+
+    explicit Engine(ULONG flags, const std::u16string& expression = {}, bool caseSensitive = false)
+    {
+        EXPECT_EQ(MakeExpressionEngine(&engine, EngineKind::Boolean, flags, enginetest::BlankConfig()), S_OK);
+        if (!expression.empty()) {
+            EXPECT_EQ(Compile(expression, caseSensitive), S_OK) << enginetest::Narrow(expression);
+        }
+    }
+    HRESULT Compile(const std::u16string& expression, bool caseSensitive = false, CStringW* error = nullptr)
+    {
+        return engine->SetExpression(CStringW(expression), caseSensitive, 0, error, terms.get());
+    }
+    INTERNAL_IFC::ITrackFileExprEngine& File() { return dynamic_cast<INTERNAL_IFC::ITrackFileExprEngine&>(*engine); }
+    INTERNAL_IFC::ITrackPositiveSearch& Found() { return dynamic_cast<INTERNAL_IFC::ITrackPositiveSearch&>(*engine); }
+    INTERNAL_IFC::ILimitExprEngine& Limit() { return dynamic_cast<INTERNAL_IFC::ILimitExprEngine&>(*engine); }
+    INTERNAL_IFC::IBooleanExpEngine& Boolean() { return dynamic_cast<INTERNAL_IFC::IBooleanExpEngine&>(*engine); }
+};
+
+constexpr ULONG kLineMode = 0;
+constexpr ULONG kFileMode = EngineFlag::FileMode;
+
+std::vector<std::u16string> HitTexts(INTERNAL_IFC::ISearchLine& line)
+{
+    std::vector<std::u16string> texts;
+    if (const CTextLineHits* hits = line.FindHitList())
+        for (const auto& hit : *hits)
+            texts.push_back(line.TextRecord().GetWideText().str().substr(static_cast<size_t>(hit->GetStart()),
+                                                                         static_cast<size_t>(hit->GetLength())));
+    return texts;
+}
+
+TEST(BooleanEngineTest, AnEmptyExpressionMatchesEveryLineAndChangesNothing)
+{
+    for (const ULONG mode : {kLineMode, kFileMode}) {
+        Engine e(mode);
+        EXPECT_TRUE(e.Boolean().IsEmpty());
+        const auto line = MakeLine(u"anything", 1, 0, Width::Wide, true);
+        EXPECT_EQ(e.engine->MatchLine(line), SEARCH_S_MATCH);
+        EXPECT_EQ(line->FindHitList(), nullptr);
+        EXPECT_EQ(line->GetMatchState(), LineStatus::Match);
+        EXPECT_FALSE(e.File().IsFileMatched());
+        EXPECT_FALSE(e.Found().IsFound());
+    }
+}
+
+TEST(BooleanEngineTest, CaseIsIgnoredUnlessAskedForAndHitsStandInTheLinesOwnText)
+{
+    for (const ULONG mode : {kLineMode, kFileMode}) {
+        for (const Width width : enginetest::kWidths) {
+            Engine folding(mode, u"alpha");
+            const auto line = MakeLine(u"x ALPHA", 1, 0, width, true);
+            EXPECT_EQ(folding.engine->MatchLine(line), SEARCH_S_MATCH);
+            EXPECT_EQ(HitTexts(*line), std::vector<std::u16string>{u"ALPHA"});
+            EXPECT_EQ(line->TextRecord().GetWideText(), u"x ALPHA");
+            Engine exact(mode, u"alpha", true);
+            EXPECT_EQ(exact.engine->MatchLine(MakeLine(u"x ALPHA", 1, 0, width, true)), S_OK);
+        }
+    }
+}
+
+TEST(BooleanEngineTest, LineModeKeepsOnlyTheHitsThatTookPart)
+{
+    for (const Width width : enginetest::kWidths) {
+        Engine e(kLineMode, u"(x y) OR z");
+        const auto collecting = MakeLine(u"x z", 1, 0, width, true);
+        EXPECT_EQ(e.engine->MatchLine(collecting), SEARCH_S_MATCH);
+        EXPECT_EQ(collecting->GetMatchState(), LineStatus::Match);
+        EXPECT_EQ(HitTexts(*collecting), std::vector<std::u16string>{u"z"});
+        const auto plain = MakeLine(u"x z", 2, 0, width, false);
+        EXPECT_EQ(e.engine->MatchLine(plain), SEARCH_S_MATCH);
+        EXPECT_TRUE(HitTexts(*plain).empty());
+        EXPECT_TRUE(e.File().IsFileMatched());
+        e.File().ResetFile();
+        EXPECT_FALSE(e.File().IsFileMatched());
+    }
+}
+
+TEST(BooleanEngineTest, CompilingReplacesTheTreesAndReportsFailures)
+{
+    for (const ULONG mode : {kLineMode, kFileMode}) {
+        Engine e(mode, u"alpha");
+        CStringW error = u"stale";
+        EXPECT_EQ(e.Compile(u"beta", false, &error), S_OK);
+        EXPECT_TRUE(error.IsEmpty());
+        EXPECT_EQ(e.engine->GetExpression(), u"beta");
+        EXPECT_EQ(e.engine->MatchLine(MakeLine(u"alpha", 1, 0, Width::Wide, false)), S_OK);
+        LogCapture log;
+        EXPECT_EQ(e.Compile(u"(beta", false, &error), E_FAIL);
+        EXPECT_FALSE(error.IsEmpty());
+        EXPECT_EQ(e.engine->GetExpression(), u"(beta");
+        EXPECT_EQ(e.Compile(u"beta", false, nullptr), S_OK);
+        // Without a term provider the parse is refused, not crashed.
+        EXPECT_TRUE(FAILED(e.engine->SetExpression(u"beta", false, 0, &error, nullptr)));
+    }
+}
+
+TEST(BooleanEngineTest, ViewsAnswerForTheTreeAndClonesStandAlone)
+{
+    for (const ULONG mode : {kLineMode, kFileMode}) {
+        Engine e(mode, u"alpha OR beta");
+        EXPECT_TRUE(e.Limit().ShouldContinue());
+        EXPECT_FALSE(e.Found().IsFound());
+        EXPECT_FALSE(e.Boolean().IsEmpty());
+        EXPECT_EQ(e.Boolean().GetRootExpression()->GetChildCount(), 2);
+        std::shared_ptr<INTERNAL_IFC::IExpressionEngine> clone;
+        ASSERT_EQ(e.engine->Clone(&clone), S_OK);
+        auto& cloneFile = dynamic_cast<INTERNAL_IFC::ITrackFileExprEngine&>(*clone);
+        cloneFile.ResetFile();
+        EXPECT_EQ(clone->MatchLine(MakeLine(u"beta", 1, 0, Width::Narrow, true)), SEARCH_S_MATCH);
+        cloneFile.FinishFile(1);
+        EXPECT_TRUE(cloneFile.IsFileMatched());
+        EXPECT_FALSE(e.File().IsFileMatched());
+        EXPECT_FALSE(e.Found().IsFound());
+        EXPECT_EQ(dynamic_cast<INTERNAL_IFC::IBooleanExpEngine&>(*clone).GetMatchCriteria(),
+                  e.Boolean().GetMatchCriteria());
+        e.File().ResetFile();
+        EXPECT_EQ(e.engine->MatchLine(MakeLine(u"alpha", 1, 0, Width::Wide, true)), SEARCH_S_MATCH);
+        EXPECT_TRUE(e.Found().IsFound());
+        e.Found().ClearFound();
+        EXPECT_FALSE(e.Found().IsFound());
+    }
+}
+
+// Counts what a walk of a compiled tree is shown.
+class CCountingVisitor final : public INTERNAL_IFC::IBooleanExpressionVisitor {
+public:
+    void VisitNear(INTERNAL_IFC::IOperandNear*) override { ++nears; }
+    void VisitExpression(INTERNAL_IFC::IOperandExpression* node) override
+    {
+        std::vector<INTERNAL_IFC::IOperandBase*> children;
+        node->GetOperands(children);
+        for (auto* child : children)
+            child->Accept(this);
+    }
+    void VisitText(INTERNAL_IFC::IOperandText*) override { ++texts; }
+
+    int nears = 0;
+    int texts = 0;
+};
+
+TEST(BooleanEngineTest, AHostVisitorWalksTheWideTree)
+{
+    for (const ULONG mode : {kLineMode, kFileMode}) {
+        Engine e(mode, u"a OR b NEAR:3 c");
+        CCountingVisitor visitor;
+        dynamic_cast<INTERNAL_IFC::IExpressionQuery&>(*e.engine).Accept(&visitor);
+        EXPECT_EQ(visitor.texts, 1);
+        EXPECT_EQ(visitor.nears, 1);
+    }
+}
+
+TEST(BooleanEngineTest, LineModeListsTheTopLevelOperands)
+{
+    Engine e(kLineMode, u"a OR b c");
+    auto& multiTerm = dynamic_cast<INTERNAL_IFC::IMultiTermExprEngine&>(*e.engine);
+    std::vector<INTERNAL_IFC::IOperandBase*> operands;
+    EXPECT_EQ(multiTerm.GetTopLevelOperands(&operands), 2);
+    EXPECT_EQ(operands.size(), 2u);
+    EXPECT_EQ(dynamic_cast<INTERNAL_IFC::IMultiTermExprEngine*>(Engine(kFileMode).engine.get()), nullptr);
+}
+
+// The lines of one file, each with its offset, through one engine; the states they end with.
+struct FileLine {
+    const char16_t* text;
+    LONGLONG offset;
+    HRESULT answer;
+    int stateAfter;  // right after the line was matched
+};
+
+// alpha NEAR:20 beta, the configured maximum 0: a line holding only alpha waits for beta.
+void RunNearFile(const std::vector<FileLine>& lines, bool collect, bool matchedAtEnd, int firstLineAtEnd)
+{
+    for (const Width width : enginetest::kWidths) {
+        Engine e(kFileMode, u"alpha NEAR:20 beta");
+        e.File().ResetFile();
+        std::vector<std::shared_ptr<CSearchLine>> made;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            made.push_back(MakeLine(lines[i].text, static_cast<int>(i) + 1, lines[i].offset, width, collect));
+            EXPECT_EQ(e.engine->MatchLine(made.back()), lines[i].answer) << "line " << i + 1;
+            EXPECT_EQ(made.back()->GetMatchState(), lines[i].stateAfter) << "line " << i + 1;
+        }
+        e.File().FinishFile(static_cast<int>(lines.size()));
+        EXPECT_EQ(e.File().IsFileMatched(), matchedAtEnd);
+        EXPECT_EQ(made.front()->GetMatchState(), firstLineAtEnd);
+    }
+}
+
+TEST(BooleanEngineTest, FileModeHoldsANearLineUntilALaterLineCompletesThePair)
+{
+    RunNearFile({{u"the alpha line", 0, SEARCH_S_MATCH, LineStatus::Pending},
+                 {u"one a beta", 16, SEARCH_S_MATCH, LineStatus::Match},
+                 {u"none", 28, S_OK, LineStatus::Match}},
+                true, true, LineStatus::Match);
+}
+
+TEST(BooleanEngineTest, FileModeExpiresAPendingLineOnceTheDistanceIsLeftBehind)
+{
+    // Line 1 ends at 14: at the start of line 3 the gap is 32 - 14 = 18, at line 4 it is 38 - 14 = 24.
+    RunNearFile({{u"the alpha line", 0, SEARCH_S_MATCH, LineStatus::Pending},
+                 {u"sixteen letters.", 16, S_OK, LineStatus::Match},
+                 {u"four", 34, S_OK, LineStatus::Match},
+                 {u"x", 40, S_OK, LineStatus::Match}},
+                true, false, LineStatus::NoMatch);
+}
+
+TEST(BooleanEngineTest, FileModeExpiryKeepsALineExactlyTheDistanceBehind)
+{
+    for (const LONGLONG behind : {20, 21}) {
+        Engine e(kFileMode, u"alpha NEAR:20 beta");
+        e.File().ResetFile();
+        const auto first = MakeLine(u"alpha", 1, 0, Width::Wide, true);
+        EXPECT_EQ(e.engine->MatchLine(first), SEARCH_S_MATCH);
+        // The second line ends where the running position will be when the third line comes.
+        const LONGLONG end = 5 + behind;
+        e.engine->MatchLine(MakeLine(u"x", 2, end - 1, Width::Wide, true));
+        e.engine->MatchLine(MakeLine(u"y", 3, end + 2, Width::Wide, true));
+        EXPECT_EQ(first->GetMatchState(), behind == 20 ? LineStatus::Pending : LineStatus::NoMatch) << behind;
+    }
+}
+
+TEST(BooleanEngineTest, APendingLineKeepsItsStateWhenTheFileEnds)
+{
+    Engine e(kFileMode, u"alpha NEAR:20 beta");
+    e.File().ResetFile();
+    const auto line = MakeLine(u"alpha", 1, 0, Width::Wide, true);
+    EXPECT_EQ(e.engine->MatchLine(line), SEARCH_S_MATCH);
+    e.File().FinishFile(1);
+    EXPECT_FALSE(e.File().IsFileMatched());
+    e.File().ResetFile();
+    EXPECT_EQ(line->GetMatchState(), LineStatus::Pending);
+    EXPECT_FALSE(e.File().IsFileMatched());
+}
+
+TEST(BooleanEngineTest, LinesThatCollectNothingAreTakenButNeverHeld)
+{
+    RunNearFile({{u"the alpha line", 0, SEARCH_S_MATCH, LineStatus::Match},
+                 {u"one a beta", 16, SEARCH_S_MATCH, LineStatus::Match}},
+                false, true, LineStatus::Match);
+}
+
+TEST(BooleanEngineTest, ALineWithATermOutsideTheNearIsNeverPending)
+{
+    Engine e(kFileMode, u"gamma OR alpha NEAR:20 beta");
+    e.File().ResetFile();
+    const auto line = MakeLine(u"alpha gamma", 1, 0, Width::Narrow, true);
+    EXPECT_EQ(e.engine->MatchLine(line), SEARCH_S_MATCH);
+    EXPECT_EQ(line->GetMatchState(), LineStatus::Match);
+}
+
+TEST(BooleanEngineTest, FileModeSettlesAndAsSoonAsBothTermsWereSeen)
+{
+    Engine e(kFileMode, u"alpha beta");
+    e.File().ResetFile();
+    EXPECT_EQ(e.engine->MatchLine(MakeLine(u"alpha", 1, 0, Width::Wide, true)), SEARCH_S_MATCH);
+    EXPECT_FALSE(e.File().IsFileMatched());
+    EXPECT_EQ(e.engine->MatchLine(MakeLine(u"beta", 2, 7, Width::Wide, true)), SEARCH_S_MATCH);
+    EXPECT_TRUE(e.File().IsFileMatched());
+    EXPECT_EQ(e.engine->MatchLine(MakeLine(u"alpha", 3, 13, Width::Wide, true)), SEARCH_S_MATCH);
+    EXPECT_TRUE(e.Limit().ShouldContinue());
+}
+
+TEST(BooleanEngineTest, FileModeStopsOnceANotTermDefeatsTheFile)
+{
+    Engine e(kFileMode, u"x NOT y");
+    e.File().ResetFile();
+    EXPECT_EQ(e.engine->MatchLine(MakeLine(u"x", 1, 0, Width::Wide, true)), SEARCH_S_MATCH);
+    EXPECT_FALSE(e.File().IsFileMatched());
+    e.engine->MatchLine(MakeLine(u"y", 2, 3, Width::Wide, true));
+    EXPECT_FALSE(e.Limit().ShouldContinue());
+    const auto later = MakeLine(u"x", 3, 6, Width::Wide, true);
+    EXPECT_EQ(e.engine->MatchLine(later), S_OK);
+    EXPECT_EQ(later->FindHitList(), nullptr);
+    e.File().FinishFile(3);
+    EXPECT_FALSE(e.File().IsFileMatched());
+
+    e.File().ResetFile();
+    EXPECT_EQ(e.engine->MatchLine(MakeLine(u"x", 1, 0, Width::Wide, true)), SEARCH_S_MATCH);
+    EXPECT_FALSE(e.File().IsFileMatched());
+    e.File().FinishFile(1);
+    EXPECT_TRUE(e.File().IsFileMatched());
+}
+
+TEST(BooleanEngineTest, FileModeReportsMatchedTermsOnlyForAMatchedFile)
+{
+    Engine e(kFileMode, u"(x y) OR z");
+    e.File().ResetFile();
+    const auto line = MakeLine(u"x z", 1, 0, Width::Wide, true);
+    EXPECT_EQ(e.engine->MatchLine(line), SEARCH_S_MATCH);
+    e.File().ReportMatchedTerms(nullptr);
+    e.File().FinishFile(1);
+    ASSERT_TRUE(e.File().IsFileMatched());
+    const auto list = WORDMILL::CreateLinelist(10);
+    list->AddLine(WORDMILL::CreateTextLine(1, 1, u"x z", enginetest::kDisplayLineLength, 0, line->FindHitList()));
+    e.File().ReportMatchedTerms(list.get());
+    ASSERT_EQ(list->GetCount(), 1);
+    CTextLineHits kept;
+    list->GetAt(0)->GetHitListMgr()->GetHits(kept);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]->GetStart(), 2);
+}
+
+TEST(BooleanEngineTest, ALineThatDoesNotMatchCostsNoAllocation)
+{
+    for (const ULONG mode : {kLineMode, kFileMode}) {
+        for (const Width width : enginetest::kWidths) {
+            for (const bool collect : {false, true}) {
+                Engine e(mode, u"(alpha OR beta) NOT gamma OR delta NEAR:5 epsilon");
+                e.File().ResetFile();
+                const std::u16string text = u"nothing of interest on this line";
+                const auto line = MakeLine(text, 1, 0, width, collect);
+                e.engine->MatchLine(line);
+                // The next line of the file, in the same line object, as a source refills it.
+                line->Reset();
+                const auto next = MakeLine(text, 2, 40, width, collect);
+                line->TextRecord() = next->TextRecord();
+                line->SetLineNumber(2);
+                line->SetOffset(40);
+                const test_support::AllocationCounter allocations;
+                e.engine->MatchLine(line);
+                EXPECT_EQ(allocations.Count(), 0) << (mode ? "file" : "line") << " mode, " << enginetest::Name(width)
+                                                  << (collect ? ", collecting" : "");
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// Ten thousand hits a side: the one close pair is found, and a pair that is not close is not.
+TEST(BooleanEngineTest, ANearOverManyHitsStaysRight)
+{
+    constexpr int kHits = 10000;
+    std::u16string lefts;
+    std::u16string rights;
+    for (int i = 0; i < kHits; ++i) {
+        lefts += u"a ";
+        rights += u"b ";
+    }
+    for (const ULONG mode : {kLineMode, kFileMode}) {
+        for (const bool close : {true, false}) {
+            Engine e(mode, u"a NEAR:1 b");
+            e.File().ResetFile();
+            const auto line = MakeLine(lefts + (close ? u"" : u"x x ") + rights, 1, 0, Width::Wide, true);
+            const HRESULT hr = e.engine->MatchLine(line);
+            e.File().FinishFile(1);
+            EXPECT_EQ(e.File().IsFileMatched(), close) << (mode ? "file" : "line") << " mode";
+            EXPECT_EQ(hr == SEARCH_S_MATCH, close || mode == kFileMode) << (mode ? "file" : "line") << " mode";
+        }
+    }
+}

@@ -1,0 +1,302 @@
+// The per-line matcher over real files: which lines reach the searcher, which are collected with
+// which lines around them, and what a search leaves for the next one.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LanguageIds.h"
+#include "SearchFakes.h"
+#include "Wordmill/frame/LocalizedString.h"
+#include "Wordmill/interpret/text/SearchContentStats.h"
+#include "Wordmill/interpret/text/TextLibData.h"
+#include "Wordmill/linelist/LineList.h"
+#include "support/AllocationCounter.h"
+#include "text/objects/Fakes.h"
+#include "text/objects/TestFiles.h"
+#include "wordmill/ContentSearch.h"
+#include "wordmill/CreateType.h"
+#include "wordmill/FileHash.h"
+#include "wordmill/ItemNotification.h"
+#include "wordmill/OpenFile.h"
+#include "wordmill/SearchContentStats.h"
+
+namespace {
+
+using namespace INTERNAL_IFC;
+using search_fakes::Options;
+using search_fakes::Searcher;
+using search_fakes::Shown;
+using Lines = std::vector<std::string>;
+
+constexpr int kListLimit = 1000;
+constexpr bool kReadAll = true;
+constexpr bool kFirstMatchOnly = false;
+
+struct Outcome {
+    Lines shown;
+    std::vector<int> matched;  // the line numbers handed to the searcher
+    std::shared_ptr<ISearchContentStats> stats;
+};
+
+Outcome Search(CTextLibData& text, const CStringW& path, Searcher& searcher, int before, int after, bool readAll,
+               INTERNAL_LINELIST::CLineList& list)
+{
+    Options options(before, after);
+    Outcome run;
+    EXPECT_EQ(text.SearchContents(&options, &searcher, nullptr, path, readAll, &list, &run.stats), S_OK);
+    run.shown = Shown(list);
+    run.matched = searcher.matchedNumbers;
+    return run;
+}
+
+Outcome Search(const std::string& content, const std::u16string& word, int before, int after, bool readAll)
+{
+    TestFolder folder;
+    CTextLibData text(search_fakes::Config());
+    Searcher searcher(word);
+    INTERNAL_LINELIST::CLineList list(kListLimit);
+    return Search(text, folder.Write("file.txt", content), searcher, before, after, readAll, list);
+}
+
+TEST(LineLoop, CollectsFoundLinesWithTheLinesAroundThem)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        int before;
+        int after;
+        bool readAll;
+        Lines shown;
+        std::vector<int> matched;
+    };
+    const std::string six = "a\nfoo 2\nb\nc\nfoo 5\nd\n";
+    const Case cases[] = {
+        {"no context", six, 0, 0, kReadAll, {"2:foo 2", "5:foo 5"}, {1, 2, 3, 4, 5, 6}},
+        {"around each", six, 1, 1, kReadAll, {"1-a", "2:foo 2", "3-b", "4-c", "5:foo 5", "6-d"}, {1, 2, 3, 4, 5, 6}},
+        // More lines before than after: the ring still holds found lines that their slot gave up.
+        {"before only",
+         "x1\nfoo 2\nfoo 3\nx4\nfoo 5\n",
+         3,
+         0,
+         kReadAll,
+         {"1-x1", "2:foo 2", "3:foo 3", "4-x4", "5:foo 5"},
+         {1, 2, 3, 4, 5}},
+        {"found at the end", "a\nb\nfoo 3", 1, 2, kReadAll, {"2-b", "3:foo 3"}, {1, 2, 3}},
+        // Empty lines are not searched and not shown; their numbers are kept.
+        {"empty lines", "foo 1\n\n\nc\n", 0, 1, kReadAll, {"1:foo 1", "4-c"}, {1, 4}},
+        // Without read-all reading stops at the first found line, and lines keep no text.
+        {"first match only", six, 1, 1, kFirstMatchOnly, {"1-", "2:"}, {1, 2}},
+        {"no match", "a\nb\n", 1, 1, kReadAll, {}, {1, 2}},
+        {"CR alone and CR LF", "a\rfoo 2\r\nb", 0, 0, kReadAll, {"2:foo 2"}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Search(c.content, u"foo", c.before, c.after, c.readAll);
+        EXPECT_EQ(run.shown, c.shown) << c.name;
+        EXPECT_EQ(run.matched, c.matched) << c.name;
+        EXPECT_EQ(run.stats->GetAllLinesRead(), c.readAll) << c.name;
+    }
+}
+
+TEST(LineLoop, AnEmptyFileIsOfferedAsOneEmptyLineThatIsNeverCollected)
+{
+    TestFolder folder;
+    CTextLibData text(search_fakes::Config());
+    Searcher searcher(u"");
+    INTERNAL_LINELIST::CLineList list(kListLimit);
+    const Outcome run = Search(text, folder.Write("empty.txt", ""), searcher, 1, 1, kReadAll, list);
+    EXPECT_EQ(run.matched, std::vector<int>{0});
+    EXPECT_EQ(searcher.seenTexts, std::vector<std::u16string>{u""});
+    EXPECT_TRUE(run.shown.empty());
+}
+
+TEST(LineLoop, PiecesOfACutLineCarryTheirColumnsAndAreReportedOnlyWhenAsked)
+{
+    TestFolder folder;
+    const CStringW path = folder.Write("long.txt", "aaaa bbbb cccc\nshort\n");
+    for (const bool reports : {false, true}) {
+        CTextLibData text(search_fakes::Config(5));
+        Searcher searcher(u"");
+        searcher.takeEvery = true;
+        searcher.reportsWrapped = reports;
+        INTERNAL_LINELIST::CLineList list(kListLimit);
+        const Outcome run = Search(text, path, searcher, 0, 0, kReadAll, list);
+        std::vector<std::pair<int, int>> pieces;
+        for (int i = 0; i < list.GetCount(); ++i)
+            pieces.emplace_back(list.GetAt(i)->GetLineNumber(), list.GetAt(i)->GetColumnOffset());
+        const std::vector<std::pair<int, int>> expected = {{1, 0}, {1, 5}, {1, 10}, {2, 0}};
+        EXPECT_EQ(pieces, expected);
+        EXPECT_EQ(Shown(list), (Lines{"1:aaaa ", "1:bbbb ", "1:cccc", "2:short"}));
+        const auto notification = run.stats->GetNotification();
+        EXPECT_EQ(notification != nullptr, reports);
+        if (notification) {
+            EXPECT_EQ(notification->GetMessage(), CStringW(GetLocalizedString(TextId::LinesSplit)));
+        }
+    }
+}
+
+TEST(LineLoop, LinesAfterTheLastWantedLineAreReadButNotMatched)
+{
+    std::string content;
+    for (int i = 1; i <= 14; ++i)
+        content += (i == 10 || i == 13 ? "foo " : "line ") + std::to_string(i) + "\n";
+    TestFolder folder;
+    CTextLibData text(search_fakes::Config());
+    Searcher searcher(u"foo");
+    searcher.stopMatchingAt = 10;
+    INTERNAL_LINELIST::CLineList list(kListLimit);
+    const Outcome run = Search(text, folder.Write("stop.txt", content), searcher, 0, 2, kReadAll, list);
+    EXPECT_EQ(run.matched, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(run.shown, (Lines{"10:foo 10", "11-line 11", "12-line 12"}));
+    EXPECT_EQ(searcher.lastLines, std::vector<int>{12});
+}
+
+TEST(LineLoop, ABinaryFileDropsWhatWasFoundEvenWhileItWaitsForLinesAfter)
+{
+    std::string content = "foo 1\nbar\n";
+    for (int i = 0; i < 20; ++i)
+        content += "\x01\x02\x03\x04 x\n";
+    TestFolder folder;
+    const CStringW path = folder.Write("binary.txt", content);
+    for (const bool skip : {false, true}) {
+        CTextLibData text(search_fakes::Config());
+        Searcher searcher(u"foo");
+        searcher.skipBinaryCheck = skip;
+        INTERNAL_LINELIST::CLineList list(kListLimit);
+        const Outcome run = Search(text, path, searcher, 0, 5, kReadAll, list);
+        if (skip) {
+            EXPECT_EQ(run.shown.front(), "1:foo 1");
+            EXPECT_EQ(run.stats->GetStopReason(), kStopReasonNone);
+            continue;
+        }
+        EXPECT_TRUE(run.shown.empty());
+        EXPECT_EQ(searcher.fileState, kFileStateBinary);
+        EXPECT_EQ(run.stats->GetStopReason(), kStopReasonBinary);
+        ASSERT_TRUE(run.stats->GetNotification());
+        EXPECT_EQ(run.stats->GetNotification()->GetMessage(), CStringW(GetLocalizedString(TextId::BinaryFile)));
+    }
+}
+
+// A text object whose interpreter plug-ins read every "fake" file with a scripted interpreter.
+struct WithScript {
+    explicit WithScript(std::shared_ptr<IDataInterpreter> script)
+    {
+        RegisteredInterpreterFactories sources;
+        auto source = std::make_unique<fakes::Source>(std::set<std::u16string>{u"fake"});
+        source->interpreter = std::move(script);
+        sources.interpreterPlugIns = std::move(source);
+        text = std::make_unique<CTextLibData>(search_fakes::Config(), std::move(sources));
+        path = folder.Write("item.fake", "not read");
+    }
+    TestFolder folder;
+    std::unique_ptr<CTextLibData> text;
+    CStringW path;
+};
+
+TEST(LineLoop, AnInvalidLineNumberEndsTheReadingAndKeepsWhatWasFound)
+{
+    WithScript script(std::make_shared<search_fakes::ScriptInterpreter>(
+        std::vector<search_fakes::ScriptLine>{
+            {1, kNoLineNumber, u"foo 1"}, {INT_MAX, kNoLineNumber, u"foo max"}, {3, kNoLineNumber, u"foo 3"}},
+        true));
+    Searcher searcher(u"foo");
+    INTERNAL_LINELIST::CLineList list(kListLimit);
+    const Outcome run = Search(*script.text, script.path, searcher, 0, 0, kReadAll, list);
+    EXPECT_EQ(run.shown, Lines{"1:foo 1"});
+    EXPECT_EQ(run.matched, std::vector<int>{1});
+    EXPECT_FALSE(run.stats->HasErrorNotification());
+    // The gathered text keeps the line without padding towards its number.
+    EXPECT_EQ(run.stats->GetText(), CStringW(u"foo 1\r\nfoo max"));
+}
+
+TEST(LineLoop, ALineGetsOnlyTheAlternateNumberItsSourceGaveIt)
+{
+    WithScript script(std::make_shared<search_fakes::ScriptInterpreter>(
+        std::vector<search_fakes::ScriptLine>{{1, 7, u"bar 1"}, {2, kNoLineNumber, u"foo 2"}, {3, 9, u"foo 3"}}));
+    Searcher searcher(u"foo");
+    INTERNAL_LINELIST::CLineList list(kListLimit);
+    Search(*script.text, script.path, searcher, 0, 0, kReadAll, list);
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetAt(0)->GetAltLineNumber(), kNoLineNumber);
+    EXPECT_EQ(list.GetAt(1)->GetAltLineNumber(), 9);
+}
+
+TEST(LineLoop, ASearchThatCollectsAfterOneThatDidNotKeepsItsHits)
+{
+    TestFolder folder;
+    CTextLibData text(search_fakes::Config());
+    const CStringW path = folder.Write("hits.txt", "a\nfoo 2\nb\n");
+    for (const bool readAll : {false, true}) {
+        Searcher searcher(u"foo");
+        INTERNAL_LINELIST::CLineList list(kListLimit);
+        Search(text, path, searcher, 1, 0, readAll, list);
+        ASSERT_EQ(list.GetCount(), 1);
+        EXPECT_EQ(list.GetHitCount(), readAll ? 1 : 0) << readAll;
+    }
+}
+
+TEST(LineLoop, TheKeptHashInterpreterForgetsTheSearchersStatus)
+{
+    TestFolder folder;
+    const CStringW path = folder.Write("hashed.txt", "some bytes");
+    CTextLibData text(search_fakes::Config());
+    text.SetHashTypes(FILEHASH::kSha1);
+    Searcher searcher(u"SHA-1:");
+    INTERNAL_LINELIST::CLineList list(kListLimit);
+    const Outcome run = Search(text, path, searcher, 0, 0, kReadAll, list);
+    ASSERT_EQ(run.shown.size(), 1u);
+    const int checks = searcher.cancelChecks;
+    EXPECT_GT(checks, 0);
+    std::shared_ptr<IOpenFile> file;
+    EXPECT_GE(text.LoadTextWithCreateType(nullptr, path, kCreateHash, &file, nullptr), 0);
+    EXPECT_EQ(searcher.cancelChecks, checks);
+}
+
+TEST(LineLoop, ALineThatDoesNotMatchCostsNoAllocation)
+{
+    TestFolder folder;
+    CTextLibData text(search_fakes::Config());
+    Options options(2, 2);
+    // Lines of one length, so that no buffer grows as the lines go on.
+    constexpr int kWidth = 10000;
+    const auto allocations = [&](int lines) {
+        std::string content = "the needle\n";
+        for (int i = 0; i < lines; ++i)
+            content += "a line of plain words " + std::to_string(kWidth + i) + "\n";
+        const CStringW path = folder.Write("lines" + std::to_string(lines) + ".txt", content);
+        search_fakes::CountingSearcher searcher(u"needle");
+        INTERNAL_LINELIST::CLineList list(kListLimit);
+        std::shared_ptr<ISearchContentStats> stats;
+        test_support::AllocationCounter counter;
+        text.SearchContents(&options, &searcher, nullptr, path, kReadAll, &list, &stats);
+        const long count = counter.Count();
+        EXPECT_EQ(searcher.found, 1);
+        return count;
+    };
+    allocations(10);
+    EXPECT_EQ(allocations(1000), allocations(10));
+}
+
+TEST(LineLoop, ATextInMemoryIsSearchedWholeAndKeepsTheCreateTypeOfItsStatistics)
+{
+    CTextLibData text(search_fakes::Config());
+    Searcher searcher(u"foo");
+    searcher.nameLine = u"the foo name";
+    Options options(0, 0);
+    INTERNAL_LINELIST::CLineList list(kListLimit);
+    const int created = MakeCreateType(kCreateRegisteredOnly, kPassSecond);
+    std::shared_ptr<ISearchContentStats> stats = std::make_shared<CSearchContentStats>(false, created);
+    const auto before = stats;
+    EXPECT_GE(text.SearchString(&options, &searcher, u"C:\\memory.txt", u"one\r\nfoo two\r\nfoo three", &list, &stats),
+              0);
+    EXPECT_EQ(Shown(list), (Lines{"2:foo two", "3:foo three"}));
+    ASSERT_TRUE(list.GetFileNameLine());
+    EXPECT_EQ(list.GetFileNameLine()->GetText(), CStringW(u"the foo name"));
+    EXPECT_NE(stats, before);
+    EXPECT_EQ(stats->GetCreateType(), created);
+    EXPECT_TRUE(stats->GetAllLinesRead());
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+#pragma once
+// The host's side of a content search, as small as the tests need: a searcher that takes the lines
+// holding a word (recording a confirmed hit on lines that collect), line options, an interpreter of
+// scripted lines with alternate numbers, and a way to read back what a line list collected.
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Wordmill/interpret/text/DataInterpreterConfig.h"
+#include "Wordmill/linelist/LineList.h"
+#include "wordmill/ContentSearch.h"
+#include "wordmill/DataInterpreter.h"
+#include "wordmill/Hits.h"
+#include "wordmill/LineMgr.h"
+#include "wordmill/Progress.h"
+#include "wordmill/SearchLine.h"
+
+namespace search_fakes {
+
+inline std::shared_ptr<CDataInterpreterConfig> Config(int maxLineLength = kDefaultMaxLineLength)
+{
+    return std::make_shared<CDataInterpreterConfig>(7, false, maxLineLength, true, false, ItemCacheMaker());
+}
+
+class Options final : public INTERNAL_IFC::ISearchContentOptions {
+public:
+    Options(int before, int after) : before_(before), after_(after) {}
+    int GetLinesBefore() override { return before_; }
+    int GetLinesAfter() override { return after_; }
+    int GetMaxLineLength() override { return kNoLengthLimit; }
+    int IsTextKeepingOff() override { return 0; }
+
+private:
+    int before_;
+    int after_;
+};
+
+class Searcher final : public INTERNAL_IFC::IContentSearcher, public INTERNAL_IFC::IRunningStatus {
+public:
+    explicit Searcher(std::u16string word) : word_(std::move(word)) {}
+
+    HRESULT MatchLine(const CStringW&, const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line) override
+    {
+        const auto text = line->TextRecord().GetWideText().view();
+        matchedNumbers.push_back(line->GetLineNumber());
+        seenTexts.emplace_back(text);
+        const size_t at = takeEvery ? 0 : text.find(word_);
+        if ((word_.empty() && !takeEvery) || at == std::u16string_view::npos)
+            return S_FALSE;
+        const size_t length = takeEvery ? text.size() : word_.size();
+        if (line->GetFlag())
+            line->HitList().push_back(std::make_shared<CTextLineHit>(line->GetOffset() + static_cast<LONGLONG>(at),
+                                                                     static_cast<int>(at), static_cast<int>(length), 0,
+                                                                     kNoTermId, nullptr, HitStatus::Confirmed));
+        matched = true;
+        if (line->GetLineNumber() >= stopMatchingAt)
+            wantsMore = false;
+        return S_OK;
+    }
+    bool HasMatch() override { return matched; }
+    bool IsFileMatched() override { return matched; }
+    void BeginFile() override
+    {
+        ++begins;
+        matched = false;
+        wantsMore = true;
+    }
+    void EndFile(int lastLineNumber) override { lastLines.push_back(lastLineNumber); }
+    void FinishLines(INTERNAL_IFC::ILineList*) override { ++finishes; }
+    bool WantsMoreLines() override { return wantsMore; }
+    bool WantsDefaultPass() override { return wantsDefaultPass; }
+    bool SkipBinaryCheck() override { return skipBinaryCheck; }
+    bool TryAllCandidates() override { return tryAll; }
+    CStringW GetNameLineForPath(const CStringW&) override { return nameLine; }
+    CStringW GetNameLine(const std::shared_ptr<INTERNAL_IFC::IContainerItem>&) override { return nameLine; }
+    bool IsStopped() override { return stopped; }
+    bool IsQuiet() override { return quiet; }
+    void SetFileState(int state) override { fileState = state; }
+    bool ReportsWrappedLines() override { return reportsWrapped; }
+    bool IsCancelled() override
+    {
+        ++cancelChecks;
+        return stopped;
+    }
+
+    // Every line with text is taken, its whole text one hit.
+    bool takeEvery = false;
+    // WantsMoreLines turns false once a line of this number or later matched.
+    int stopMatchingAt = INT_MAX;
+    bool wantsDefaultPass = false;
+    bool skipBinaryCheck = false;
+    bool tryAll = true;
+    bool stopped = false;
+    bool quiet = false;
+    bool reportsWrapped = false;
+    CStringW nameLine;
+
+    std::vector<int> matchedNumbers;
+    std::vector<std::u16string> seenTexts;
+    std::vector<int> lastLines;
+    int begins = 0;
+    int finishes = 0;
+    int fileState = 0;
+    int cancelChecks = 0;
+    bool matched = false;
+
+private:
+    std::u16string word_;
+    bool wantsMore = true;
+};
+
+// Takes the lines holding a word and records nothing but their number, so that every allocation
+// made during a search is the text object's or the found lines'.
+class CountingSearcher final : public INTERNAL_IFC::IContentSearcher, public INTERNAL_IFC::IRunningStatus {
+public:
+    explicit CountingSearcher(std::u16string word) : word_(std::move(word)) {}
+    HRESULT MatchLine(const CStringW&, const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line) override
+    {
+        if (line->TextRecord().GetWideText().view().find(word_) == std::u16string_view::npos)
+            return S_FALSE;
+        ++found;
+        return S_OK;
+    }
+    bool HasMatch() override { return found > 0; }
+    bool IsFileMatched() override { return found > 0; }
+    void BeginFile() override { found = 0; }
+    void EndFile(int) override {}
+    void FinishLines(INTERNAL_IFC::ILineList*) override {}
+    bool WantsMoreLines() override { return true; }
+    bool WantsDefaultPass() override { return false; }
+    bool SkipBinaryCheck() override { return false; }
+    bool TryAllCandidates() override { return true; }
+    CStringW GetNameLineForPath(const CStringW&) override { return {}; }
+    CStringW GetNameLine(const std::shared_ptr<INTERNAL_IFC::IContainerItem>&) override { return {}; }
+    bool IsStopped() override { return false; }
+    bool IsQuiet() override { return false; }
+    void SetFileState(int) override {}
+    bool ReportsWrappedLines() override { return false; }
+    bool IsCancelled() override { return false; }
+
+    int found = 0;
+
+private:
+    std::u16string word_;
+};
+
+struct ScriptLine {
+    int number;
+    int altNumber;  // kNoLineNumber: left as the line has it
+    std::u16string text;
+};
+
+// Delivers its lines in order, then the end of input.
+class ScriptInterpreter final : public INTERNAL_IFC::IDataInterpreter {
+public:
+    explicit ScriptInterpreter(std::vector<ScriptLine> lines, bool keepText = false)
+        : lines_(std::move(lines)), keepText_(keepText)
+    {
+    }
+    HRESULT Open(const CStringW&) override
+    {
+        next_ = 0;
+        return S_OK;
+    }
+    HRESULT Close() override { return S_OK; }
+    HRESULT GetNextLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line) override
+    {
+        if (next_ >= lines_.size())
+            return INTERNAL_IFC::SEARCH_S_END_OF_INPUT;
+        const ScriptLine& next = lines_[next_++];
+        line->TextRecord().SetWideText(std::u16string_view(next.text));
+        line->SetLineNumber(next.number);
+        if (next.altNumber != kNoLineNumber)
+            line->SetAltLineNumber(next.altNumber);
+        return S_OK;
+    }
+    bool ShouldKeepText() override { return keepText_; }
+    bool ShouldReadAllLines() override { return false; }
+    std::shared_ptr<INTERNAL_IFC::IDataInterpreterInfo> GetInfo() override { return nullptr; }
+
+private:
+    std::vector<ScriptLine> lines_;
+    bool keepText_;
+    size_t next_ = 0;
+};
+
+inline std::string Narrow(const CStringW& text)
+{
+    return std::string(text.view().begin(), text.view().end());
+}
+
+// What a list shows, in order: "n:text" for a found line, "n-text" for the lines around it.
+inline std::vector<std::string> Shown(INTERNAL_IFC::ILineList& list)
+{
+    std::vector<std::string> shown;
+    const auto add = [&](INTERNAL_IFC::ILineList& lines, char mark) {
+        for (int i = 0; i < lines.GetCount(); ++i) {
+            const auto line = lines.GetAt(i);
+            shown.push_back(std::to_string(line->GetLineNumber()) + mark + Narrow(line->GetText()));
+        }
+    };
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const auto line = list.GetAt(i);
+        auto* around = line->GetSurrounding();
+        if (around)
+            add(*around->GetLinesBefore(), '-');
+        shown.push_back(std::to_string(line->GetLineNumber()) + ':' + Narrow(line->GetText()));
+        if (around)
+            add(*around->GetLinesAfter(), '-');
+    }
+    return shown;
+}
+
+}  // namespace search_fakes
