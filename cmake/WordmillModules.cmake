@@ -40,3 +40,14 @@ function(wordmill_test name dir)
   target_compile_definitions(${name} PRIVATE WORDMILL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
 endfunction()
+
+# wordmill_test_module(NAME SOURCES...): a plug-in module that tests load, a real shared object of the
+# application folder named as the library's loader expects ("NAME.dll" is NAME.so there), built
+# against the public headers and the platform layer only.
+function(wordmill_test_module name)
+  add_library(${name} MODULE ${ARGN})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so")
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/include ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE wmplatform)
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+endfunction()

@@ -12,6 +12,7 @@
 #include "Wordmill/interpret/convert/ConversionMetaData.h"
 #include "Wordmill/interpret/convert/ConversionPageOffset.h"
 #include "Wordmill/interpret/convert/ConvertFileMgr.h"
+#include "Wordmill/interpret/convert/DataConverterInterpreter.h"
 #include "Wordmill/interpret/plugins/PlugInInterpreterFactories.h"
 #include "Wordmill/interpret/text/CharTranslationFile.h"
 #include "Wordmill/interpret/text/DataInterpreterConfig.h"
@@ -57,7 +58,7 @@ private:
 // Text objects find the registered plug-ins and IFilter components through these sources.
 RegisteredInterpreterFactories MakeLibrarySources(const std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig>& config)
 {
-    return MakePlugInInterpreterFactories(config, nullptr);
+    return MakePlugInInterpreterFactories(config, &MakeTextConverterSource);
 }
 
 class CSourcesEntry final {

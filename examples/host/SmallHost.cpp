@@ -1,5 +1,5 @@
 // The smallest host: prints the lines of one file that match a boolean expression.
-//     example_host EXPRESSION WINDOWS-PATH        e.g.  example_host "cat NEAR:5 dog" C:\\tmp\\pets.txt
+//     example_host EXPRESSION WINDOWS-PATH        e.g.  example_host "cat NEAR:5 dog" C:\tmp\pets.txt
 #include <cstdio>
 
 #include "wordmill/Wordmill.h"
@@ -35,8 +35,9 @@ int main(int argc, char** argv)
     std::shared_ptr<ISearchContentStats> stats;
     text->SearchContents(&host, &host, nullptr, Wide(argv[2]), true, lines.get(), &stats);
     for (int i = 0; i < lines->GetCount(); ++i) {
+        const CStringW line = lines->GetAt(i)->GetText();
         std::printf("%d:", lines->GetAt(i)->GetLineNumber());
-        for (char16_t c : lines->GetAt(i)->GetText().view())
+        for (char16_t c : line.view())
             std::putchar(c < 0x80 ? static_cast<char>(c) : '?');
         std::putchar('\n');
     }

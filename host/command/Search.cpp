@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "LibraryErrors.h"
 #include "Settings.h"
 #include "Text.h"
 #include "Walk.h"
@@ -20,6 +21,7 @@ using namespace INTERNAL_IFC;
 constexpr int kReservedArgument = 0;
 constexpr bool kResolveLists = true;
 constexpr char kNoColorVariable[] = "NO_COLOR";
+constexpr char kRefusedByPolicy[] = "refused by the search-path policy";
 
 std::atomic<bool> g_stop{false};
 std::atomic<bool> g_interrupted{false};
@@ -137,6 +139,19 @@ int RunSearch(const CommandLine& line)
         workers.push_back(std::move(worker));
     }
 
+    std::shared_ptr<IContainerPathMgr> paths;
+    if (FAILED(WORDMILL::CreateContainerPathMgr(&paths)) || !paths) {
+        output.Error("the search-path policy cannot be read");
+        return kExitError;
+    }
+    // A refusal is an answer the library does not log; anything it logs is a failure to tell.
+    const auto policy = [&paths](const std::u16string& windowsPath) -> std::string {
+        const CErrorCapture capture;
+        if (SUCCEEDED(paths->CheckPathPolicy(CStringW(windowsPath))))
+            return {};
+        return capture.Any() ? capture.Reason() : kRefusedByPolicy;
+    };
+
     CaptureLibraryErrors();
     InstallSignals();
     CJobQueue queue;
@@ -148,7 +163,7 @@ int RunSearch(const CommandLine& line)
                        ++run.errors;
                        output.Error(path + ": " + reason);
                    },
-                   g_stop);
+                   policy, g_stop);
     walker.Walk(line.paths);
     queue.Close();
     for (std::thread& thread : threads)

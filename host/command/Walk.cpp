@@ -91,8 +91,8 @@ std::string ShownName(const std::string& display)
 
 }  // namespace
 
-CWalker::CWalker(FileSink onFile, ErrorSink onError, const std::atomic<bool>& stop)
-    : onFile_(std::move(onFile)), onError_(std::move(onError)), stop_(stop)
+CWalker::CWalker(FileSink onFile, ErrorSink onError, Policy policy, const std::atomic<bool>& stop)
+    : onFile_(std::move(onFile)), onError_(std::move(onError)), policy_(std::move(policy)), stop_(stop)
 {
     char buffer[PATH_MAX];
     if (getcwd(buffer, sizeof buffer))
@@ -115,20 +115,33 @@ void CWalker::Walk(const std::vector<std::string>& paths)
         } else if (S_ISDIR(status.stx_mode)) {
             WalkFolder(path);
         } else if (S_ISREG(status.stx_mode)) {
-            AddFile(path, nullptr, status);
+            if (Allowed(path, PosixPathToWindows(AbsolutePosix(path))))
+                AddFile(path, nullptr, status);
         } else {
             onError_(path, kNotAFile);
         }
     }
 }
 
+bool CWalker::Allowed(const std::string& display, const std::u16string& windowsPath)
+{
+    const std::string refusal = policy_(windowsPath);
+    if (!refusal.empty())
+        onError_(display, refusal);
+    return refusal.empty();
+}
+
 void CWalker::WalkFolder(const std::string& display)
 {
-    std::vector<Folder> pending{{display, std::make_shared<CFolder>(PosixPathToWindows(AbsolutePosix(display)))}};
+    const std::u16string windowsPath = PosixPathToWindows(AbsolutePosix(display));
+    std::vector<Folder> pending{{display, std::make_shared<CFolder>(windowsPath)}};
     while (!pending.empty() && !stop_) {
         const Folder folder = std::move(pending.back());
         pending.pop_back();
-        ReadFolder(folder, &pending);
+        CStringW windows;
+        folder.windows->GetPath(&windows);
+        if (Allowed(folder.display, windows.str()))
+            ReadFolder(folder, &pending);
     }
 }
 

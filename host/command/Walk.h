@@ -2,7 +2,7 @@
 // The walk over the paths the user gave: files are searched, folders are walked (their entries in
 // byte order, links not followed), anything else is passed over. A path given by the user is followed
 // when it is a link; one that is missing, unreadable or neither file nor folder is an error, and the
-// walk goes on.
+// walk goes on. Each path given and each folder met must pass the search-path policy first.
 
 #include <sys/stat.h>
 
@@ -28,8 +28,10 @@ public:
     using FileSink = std::function<void(FileJob)>;
     // The path as the user sees it, and the reason.
     using ErrorSink = std::function<void(const std::string&, const std::string&)>;
+    // Empty when the policy allows the Windows path, else the reason.
+    using Policy = std::function<std::string(const std::u16string&)>;
 
-    CWalker(FileSink onFile, ErrorSink onError, const std::atomic<bool>& stop);
+    CWalker(FileSink onFile, ErrorSink onError, Policy policy, const std::atomic<bool>& stop);
     // Stops early once stop is set.
     void Walk(const std::vector<std::string>& paths);
 
@@ -40,6 +42,8 @@ private:
     };
 
     void WalkFolder(const std::string& display);
+    // False, after reporting the reason, when the policy refuses the path.
+    bool Allowed(const std::string& display, const std::u16string& windowsPath);
     void ReadFolder(const Folder& folder, std::vector<Folder>* pending);
     // folder may be empty: the file's own folder is made.
     void AddFile(const std::string& display, std::shared_ptr<CFolder> folder, const struct statx& status);
@@ -47,6 +51,7 @@ private:
 
     FileSink onFile_;
     ErrorSink onError_;
+    Policy policy_;
     const std::atomic<bool>& stop_;
     std::string workingFolder_;
 };

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "HostItem.h"
-#include "Prefhold.h"
+#include "LibraryErrors.h"
 #include "Text.h"
 #include "wordmill/ItemNotification.h"
 #include "wordmill/Wordmill.h"
@@ -27,55 +27,7 @@ constexpr bool kShareLineCutters = true;
 // The most found lines kept for one file.
 constexpr int kMaxLinesPerFile = 1 << 20;
 
-// The host log's form of a failure: the first line tells what failed, after this prefix; a failure
-// that was no library exception ends that line with the label of its kind.
-constexpr std::u16string_view kLogErrorPrefix = u"ERROR: ";
-constexpr std::u16string_view kStdErrorLabel = u" std::exception";
-
-thread_local std::u16string* t_firstError = nullptr;
-
-void OnLog(const PREFHOLD::LogEntry& entry)
-{
-    if (entry.kind == PREFHOLD::LogEntryKind::Error && t_firstError && t_firstError->empty())
-        *t_firstError = entry.text.empty() ? std::u16string(u" ") : entry.text;
-}
-
-// Collects the first error the library logs on this thread while it lives.
-class CErrorCapture final {
-public:
-    explicit CErrorCapture(std::u16string* first) { t_firstError = first; }
-    ~CErrorCapture() { t_firstError = nullptr; }
-    CErrorCapture(const CErrorCapture&) = delete;
-    CErrorCapture& operator=(const CErrorCapture&) = delete;
-};
-
-std::string PlainLine(std::u16string_view text)
-{
-    text = text.substr(0, text.find_first_of(u"\r\n"));
-    if (text.substr(0, kLogErrorPrefix.size()) == kLogErrorPrefix)
-        text.remove_prefix(kLogErrorPrefix.size());
-    if (text.size() >= kStdErrorLabel.size() && text.substr(text.size() - kStdErrorLabel.size()) == kStdErrorLabel)
-        text.remove_suffix(kStdErrorLabel.size());
-    while (!text.empty() && text.back() == u' ')
-        text.remove_suffix(1);
-    return Narrow(text);
-}
-
 }  // namespace
-
-void CaptureLibraryErrors()
-{
-    std::shared_ptr<RES::ILanguageMgr> language;
-    const auto global = PREFHOLD::GetGlobalMgr(&language);
-    std::shared_ptr<IUnknownMgr> service;
-    if (global)
-        global->GetMgr(&service, kLogMgrId);
-    std::shared_ptr<ILog> log;
-    if (const auto logMgr = std::dynamic_pointer_cast<ILogMgr>(service))
-        logMgr->GetLog(&log);
-    if (const auto hostLog = std::dynamic_pointer_cast<PREFHOLD::IHostLog>(log))
-        hostLog->SetSink(OnLog);
-}
 
 std::unique_ptr<CWorker> CWorker::Make(CSearchRun& run, IPatternMatcher& matcher, IPatternMatcher* nameMatcher,
                                        std::string* error)
@@ -138,16 +90,13 @@ void CWorker::Search(const FileJob& job)
     const auto item = std::make_shared<CFileItem>(job.folder, job.facts);
     const auto lines = WORDMILL::CreateLinelist(kMaxLinesPerFile);
     std::shared_ptr<ISearchContentStats> stats;
-    std::u16string logged;
-    {
-        const CErrorCapture capture(&logged);
-        text_->SearchContents(&options_, &searcher_, item, CStringW(job.windowsPath), readAll_, lines.get(), &stats);
-    }
+    const CErrorCapture capture;
+    text_->SearchContents(&options_, &searcher_, item, CStringW(job.windowsPath), readAll_, lines.get(), &stats);
     if (run_.stop)
         return;
     if (!stats || stats->HasErrorNotification()) {
         ++run_.errors;
-        run_.output.Error(job.display + ": " + FailureReason(job, logged, stats.get()));
+        run_.output.Error(job.display + ": " + FailureReason(job, capture, stats.get()));
         return;
     }
     if (!searcher_.Matched())
@@ -170,14 +119,14 @@ void CWorker::Search(const FileJob& job)
 
 // The system's own reason when the file cannot be opened at all (gone, not permitted); else what the
 // library logged first, else its notification.
-std::string CWorker::FailureReason(const FileJob& job, const std::u16string& logged, ISearchContentStats* stats) const
+std::string CWorker::FailureReason(const FileJob& job, const CErrorCapture& logged, ISearchContentStats* stats) const
 {
     const int fd = open(job.display.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::strerror(errno);
     close(fd);
-    if (!logged.empty())
-        return PlainLine(logged);
+    if (logged.Any())
+        return logged.Reason();
     const auto notification = stats ? stats->GetNotification() : nullptr;
     return notification ? PlainLine(notification->GetMessage().view()) : "the file could not be searched";
 }

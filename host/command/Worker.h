@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "Format.h"
 #include "JobQueue.h"
+#include "LibraryErrors.h"
 #include "Output.h"
 #include "Searcher.h"
 #include "wordmill/PatternMatcher.h"
@@ -43,7 +44,7 @@ private:
 
     void Search(const FileJob& job);
     bool NameMatches(const FileJob& job);
-    std::string FailureReason(const FileJob& job, const std::u16string& logged,
+    std::string FailureReason(const FileJob& job, const CErrorCapture& logged,
                               INTERNAL_IFC::ISearchContentStats* stats) const;
 
     CSearchRun& run_;
@@ -57,7 +58,3 @@ private:
     std::unique_ptr<CSearcher> nameSearcher_;
     COptions nameOptions_{0, 0};
 };
-
-// Makes the library's failures visible to the worker that met them: the first error the library logs
-// on this thread while a file is searched.
-void CaptureLibraryErrors();

@@ -323,6 +323,23 @@ TEST_F(Command, UnreadableFilesAndFoldersAreReported)
     EXPECT_NE(result.err.find("wordmill: t/shut: Permission denied\n"), std::string::npos) << result.err;
 }
 
+TEST_F(Command, TheSearchPathPolicyRefusesPathsAndTheFoldersBelowThem)
+{
+    CTree tree;
+    tree.Write("xdg/wordmill/registry.ini", "[Software\\Policies\\Quarrow\\Delvewright]\nDisabledSearchPaths=secret\n");
+    tree.Write("t/open/b.txt", "cat\n");
+    tree.Write("t/secret/a.txt", "cat\n");
+    const std::vector<std::string> policy{"XDG_CONFIG_HOME=" + tree.Root() + "/xdg"};
+    const CommandResult walked = RunCommand({"cat", "t"}, tree.Root(), policy);
+    EXPECT_EQ(walked.exitCode, kError);
+    EXPECT_EQ(walked.OutLines(), Lines{"t/open/b.txt:1:cat"});
+    EXPECT_EQ(walked.err, std::string(kErrorPrefix) + "t/secret: refused by the search-path policy\n");
+    const CommandResult given = RunCommand({"cat", "t/secret/a.txt"}, tree.Root(), policy);
+    EXPECT_EQ(given.exitCode, kError);
+    EXPECT_EQ(given.out, "");
+    EXPECT_EQ(RunCommand({"cat", "t"}, tree.Root()).OutLines().size(), 2u);
+}
+
 TEST_F(Command, ARegexTheMatcherGivesUpOnIsAnError)
 {
     CTree tree;

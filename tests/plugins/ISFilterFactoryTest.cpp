@@ -6,9 +6,11 @@
 #include <map>
 
 #include "PlugInTestSupport.h"
+#include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/interpret/plugins/ISFilterDataInterpreterFactory.h"
 #include "Wordmill/interpret/plugins/ISFilterExtDataInterpreterFactory.h"
 #include "Wordmill/linelist/SearchLine.h"
+#include "common/PathUtil.h"
 #include "platform/Filter.h"
 
 namespace {

@@ -46,7 +46,8 @@ protected:
     {
         const CStringW path = folder.Write("doc." + std::string(extension, extension + 3), kDocument);
         std::shared_ptr<IDataInterpreter> interpreter;
-        EXPECT_EQ(factory->CreateRegistered(path, &interpreter, nullptr), interpreter ? S_OK : S_FALSE);
+        const HRESULT hr = factory->CreateRegistered(path, &interpreter, nullptr);
+        EXPECT_EQ(hr, interpreter ? S_OK : S_FALSE);
         return interpreter ? ReadTexts(*interpreter, path) : Texts{u"<none>"};
     }
 

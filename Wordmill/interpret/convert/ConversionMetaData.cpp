@@ -33,7 +33,7 @@ CConversionMetaData::~CConversionMetaData()
         for (const auto* file : {&textMetaFile_, &textFile_})
             if (*file)
                 (*file)->KeepFile();
-    } else if (loaded_ && !path_.IsEmpty()) {
+    } else if (loaded_) {
         DeleteFileW(path_.GetString());
     }
 }

@@ -82,10 +82,10 @@ HRESULT CConvertFileMgr::ConvertFile(const CStringW& source, const CStringW& for
         WM_THROW_IF_FAILED(GetConverter(source, &converter), u"Loading converter");
         if (!converter)
             WM_THROW_IF_FAILED(kMissingInput, u"Loading conversion mgr");
-        CStringW destination;
-        WM_THROW_IF_FAILED(GetTempFilePath(&destination), u"Getting temp file for converter");
         if (!IsPlainFormat(format.view()))
             WM_THROW_IF_FAILED(E_INVALIDARG, u"Checking conversion format");
+        CStringW destination;
+        WM_THROW_IF_FAILED(GetTempFilePath(&destination), u"Getting temp file for converter");
         destination += kFormatDot;
         destination += format;
         std::shared_ptr<INTERNAL_IFC::ITempFile> converted;

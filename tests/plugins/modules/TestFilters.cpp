@@ -2,6 +2,7 @@
 // the path it is loaded with.
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,13 @@ inline constexpr ULONG kReadBlock = 4096;
 
 class CChunkScript {
 public:
-    void Load(std::vector<ScriptItem> items) { items_ = std::move(items); }
+    // Only chunks count: a script may hold a line interpreter's pieces as well.
+    void Load(const std::vector<ScriptItem>& items)
+    {
+        items_.clear();
+        std::copy_if(items.begin(), items.end(), std::back_inserter(items_),
+                     [](const ScriptItem& item) { return item.keyword == "chunk" || item.keyword == "value"; });
+    }
     HRESULT Init()
     {
         next_ = 0;

@@ -153,25 +153,32 @@ TEST(LineLoop, LinesAfterTheLastWantedLineAreReadButNotMatched)
     EXPECT_EQ(searcher.lastLines, std::vector<int>{12});
 }
 
-TEST(LineLoop, ABinaryFileDropsWhatWasFoundEvenWhileItWaitsForLinesAfter)
+TEST(LineLoop, ABinaryFileIsNeverTakenThoughItsMatchCameFirst)
 {
     std::string content = "foo 1\nbar\n";
     for (int i = 0; i < 20; ++i)
         content += "\x01\x02\x03\x04 x\n";
     TestFolder folder;
     const CStringW path = folder.Write("binary.txt", content);
-    for (const bool skip : {false, true}) {
+    struct Case {
+        bool skipCheck;
+        bool readAll;  // with lines after waiting, or stopping at the first match
+    };
+    for (const Case c : {Case{false, kReadAll}, Case{false, kFirstMatchOnly}, Case{true, kReadAll}}) {
         CTextLibData text(search_fakes::Config());
         Searcher searcher(u"foo");
-        searcher.skipBinaryCheck = skip;
+        searcher.skipBinaryCheck = c.skipCheck;
         INTERNAL_LINELIST::CLineList list(kListLimit);
-        const Outcome run = Search(text, path, searcher, 0, 5, kReadAll, list);
-        if (skip) {
+        const Outcome run = Search(text, path, searcher, 0, 5, c.readAll, list);
+        if (c.skipCheck) {
             EXPECT_EQ(run.shown.front(), "1:foo 1");
             EXPECT_EQ(run.stats->GetStopReason(), kStopReasonNone);
             continue;
         }
-        EXPECT_TRUE(run.shown.empty());
+        EXPECT_TRUE(run.shown.empty()) << c.readAll;
+        if (!c.readAll) {
+            EXPECT_EQ(run.matched, std::vector<int>{1}) << "the lines after the match are read, not matched";
+        }
         EXPECT_EQ(searcher.fileState, kFileStateBinary);
         EXPECT_EQ(run.stats->GetStopReason(), kStopReasonBinary);
         ASSERT_TRUE(run.stats->GetNotification());
