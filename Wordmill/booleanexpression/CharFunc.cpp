@@ -22,10 +22,12 @@ bool CCharFuncA::IsWordChar(char ch)
     return ch == '_' || (_locale_pctype(GetNarrowLocale())[byte] & C1_ALNUM) != 0;
 }
 
+// The platform's fold steps over two-byte characters of a multi-byte ANSI page: a trail byte that
+// looks like a capital is no letter of its own, and folding it would name another character.
 void CCharFuncA::MakeLower(CStringA& text)
 {
-    for (char& ch : text.str())
-        ch = ToLower(ch);
+    std::string& units = text.str();
+    CharLowerBuffA(units.data(), static_cast<DWORD>(units.size()));
 }
 
 CStringW CCharFuncA::ToWide(const CStringA& text)

@@ -5,13 +5,12 @@
 namespace {
 
 constexpr const WCHAR* kMaxNearDistanceKey = u"MaxNearDistance";
-constexpr const WCHAR* kUseCharacterCollationKey = u"UseCharacterCollation";
 constexpr const WCHAR* kNormalizeQuotesKey = u"NormalizeQuotes";
 constexpr const WCHAR* kStrictMatchFilenameKey = u"StrictMatchFilename";
 constexpr const WCHAR* kNormalizeQuotesListKey = u"NormalizeQuotesList";
 constexpr const WCHAR* kLikeSimilarityKey = u"LikeSimilarity";
 
-// The divisor runs from 8 at the most tolerant setting down in steps of 2.
+// The divisor runs from 8 at the strictest setting down in steps of 2.
 constexpr int kLikeDivisorSteps = 4;
 constexpr int kLikeDivisorStep = 2;
 
@@ -22,7 +21,8 @@ CMatchCriteria::CMatchCriteria(const std::shared_ptr<INTERNAL_IFC::IConfigDataMg
     int likeSimilarity = kLikeSimilarityMin;
     if (configuration) {
         maxNearDistance_ = configuration->GetInt(kSection, kMaxNearDistanceKey, maxNearDistance_);
-        useCharacterCollation_ = configuration->GetBool(kSection, kUseCharacterCollationKey, useCharacterCollation_);
+        useCharacterCollation_ =
+            configuration->GetBool(kSection, OPTIONS::kUseCharacterCollation, useCharacterCollation_);
         normalizeQuotes_ = configuration->GetBool(kSection, kNormalizeQuotesKey, normalizeQuotes_);
         strictMatchFilename_ = configuration->GetBool(kSection, kStrictMatchFilenameKey, strictMatchFilename_);
         normalizeQuotesList_ =

@@ -14,6 +14,7 @@
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 #include "wordmill/HostServices.h"
+#include "wordmill/OptionKeys.h"
 
 namespace INTERNAL_IFC {
 
@@ -22,7 +23,7 @@ public:
     virtual ~IMatchCriteria() = default;
     virtual void SetCaseSensitive(bool caseSensitive) = 0;
     virtual bool IsCaseSensitive() = 0;
-    // What the LIKE engine divides by: 8 (most tolerant) to 2 (strictest) from the configuration.
+    // What the LIKE engine divides by: 8 (strictest, fewest edits) to 2 (most tolerant) from the configuration.
     virtual int GetLikeDivisor() = 0;
     // The distance of a NEAR written without one.
     virtual int GetMaxNearDistance() = 0;
@@ -44,8 +45,8 @@ public:
 
 class CMatchCriteria final : public INTERNAL_IFC::IMatchCriteria {
 public:
-    static constexpr const WCHAR* kSection = u"Options";
-    // "LikeSimilarity" runs from the most tolerant to the strictest setting; values outside are
+    static constexpr const WCHAR* kSection = OPTIONS::kSection;
+    // "LikeSimilarity" runs from the strictest to the most tolerant setting; values outside are
     // clamped, so the divisor is always one of 8, 6, 4, 2.
     static constexpr int kLikeSimilarityMin = 0;
     static constexpr int kLikeSimilarityMax = 3;

@@ -26,6 +26,7 @@ constexpr bool kShareWriters = true;
 constexpr bool kShareLineCutters = true;
 // The most found lines kept for one file.
 constexpr int kMaxLinesPerFile = 1 << 20;
+constexpr char kCannotMakeWorker[] = "the library cannot make a search thread";
 
 }  // namespace
 
@@ -40,7 +41,7 @@ std::unique_ptr<CWorker> CWorker::Make(CSearchRun& run, IPatternMatcher& matcher
     std::shared_ptr<ITextLibData> text;
     std::shared_ptr<IPatternMatcher> clone;
     if (!makeText(&text) || FAILED(matcher.Clone(&clone)) || !clone) {
-        *error = "the library cannot make a search thread";
+        *error = kCannotMakeWorker;
         return nullptr;
     }
     if (run.line.hashKinds != 0)
@@ -49,7 +50,7 @@ std::unique_ptr<CWorker> CWorker::Make(CSearchRun& run, IPatternMatcher& matcher
     if (nameMatcher) {
         std::shared_ptr<IPatternMatcher> nameClone;
         if (!makeText(&worker->nameText_) || FAILED(nameMatcher->Clone(&nameClone)) || !nameClone) {
-            *error = "the library cannot make a search thread";
+            *error = kCannotMakeWorker;
             return nullptr;
         }
         worker->nameSearcher_ = std::make_unique<CSearcher>(std::move(nameClone), true, run.stop);

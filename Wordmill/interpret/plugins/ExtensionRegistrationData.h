@@ -32,7 +32,7 @@ public:
     // The record's folders, separated by ";", after "$(ThunderbirdFolders)" became the setting
     // "FOLDERS"/"ThunderbirdFolder" (when the settings hold one) and the folder macros were expanded:
     // true for a path that contains one of them, ignoring case. Empty (no limit) when the record names
-    // none or names "*".
+    // none or names "*". Throws CCP_Exception when the folder macros cannot be expanded.
     std::function<bool(const CStringW&)> GetFolderFilter() override;
     // The record's high flags in the upper 16 bits, its low flags under the version mask below.
     int GetVersion() override;

@@ -61,6 +61,8 @@ HRESULT CISFilterDataInterpreter::OpenStream(IStream* stream)
     return Boundary(__FILE__, [&] {
         if (!filter_)
             WM_THROW_IF_FAILED(kNoInterpreter, u"Checking filter");
+        if (!stream)
+            WM_THROW_IF_FAILED(E_POINTER, u"Checking input stream");
         CComPtr<IPersistStream> persistStream;
         WM_THROW_IF_FAILED(persistStream.QueryFrom(filter_.get()), u"querying for persist stream ifc");
         WM_THROW_IF_FAILED(persistStream->Load(stream), u"Loading IFilter with stream");

@@ -4,7 +4,6 @@
 // A line that does not match costs no allocation and no reference count: it is refilled in a pooled
 // search line, handed on by reference, and pushed to the line manager's ring as a borrowed pointer.
 
-#include <cstdint>
 #include <optional>
 
 #include "LanguageIds.h"
@@ -57,9 +56,10 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
         searcher.BeginFile();
         const CInterpreterUse use(*interpreter);
         WM_THROW_IF_FAILED(interpreter->Open(path), u"Opening file with data interpreter");
+        // Null when the check is off, also over a reader that cannot support it.
         auto* binaryCheck = skipBinaryCheck ? nullptr : dynamic_cast<IDataInterpreter3*>(interpreter.get());
-        if (binaryCheck)
-            binaryCheck->EnableBinaryCheck(true);
+        if (binaryCheck && !binaryCheck->EnableBinaryCheck(true))
+            binaryCheck = nullptr;
 
         readAll = readAll || interpreter->ShouldReadAllLines();
         bool keepText = interpreter->ShouldKeepText();

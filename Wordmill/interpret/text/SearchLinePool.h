@@ -22,7 +22,7 @@ public:
     // The slot's line, reset for its next text with no alternate line number.
     const std::shared_ptr<INTERNAL_IFC::ISearchLine>& Refill(size_t slot);
     // The slot's line was given to the line manager.
-    void HandOver(size_t slot) { slots_[slot] = MakeSlot(); }
+    void HandOver(size_t slot) { slots_[slot].handedOver = true; }
     // The line manager let go of every line (it was flushed): every slot may be refilled.
     void Release();
     // The slot after this one, wrapping to the first.
