@@ -26,7 +26,7 @@ public:
     static char ToLower(char ch);
     // A letter, a digit or the underscore, by the narrow locale's class table.
     static bool IsWordChar(char ch);
-    // In place, character by character.
+    // In place, character by character; the trail bytes of two-byte characters stay as they are.
     static void MakeLower(CStringA& text);
     // From the ANSI code page; throws CCP_Exception when the text cannot be converted.
     static CStringW ToWide(const CStringA& text);

@@ -69,7 +69,11 @@ constexpr KeywordPattern kRecognitionOrder[] = {
 
 bool IsKeywordToken(const WCHAR* token, UINT keywordId)
 {
-    const auto& languageMgr = GetLanguageMgr();
+    return IsKeywordTokenOf(GetLanguageMgr().get(), token, keywordId);
+}
+
+bool IsKeywordTokenOf(RES::ILanguageMgr* languageMgr, const WCHAR* token, UINT keywordId)
+{
     if (!languageMgr || !token)
         return false;
     const auto language = languageMgr->GetCurrentLanguage();

@@ -43,15 +43,10 @@ inline constexpr WCHAR kStartAnchor[] = u"^";
 // white-space character. The first group keeps what stood before the keyword.
 inline constexpr WCHAR kNotSectionFormat[] = u"(^|;)\\s?(%s):";
 
-const WCHAR* Word(UINT id)
-{
-    return GetLocalizedString(id);
-}
-
 // Every NOT section of the group begins with kNotSectionMark instead of its keyword and colon.
 CStringW MarkNotSections(const CStringW& text)
 {
-    const CStringW pattern = FormatString(kNotSectionFormat, Word(TextId::PatternNot));
+    const CStringW pattern = FormatString(kNotSectionFormat, GetLocalizedString(TextId::PatternNot));
     std::u16string error;
     const auto regex = BOOLEANEXPRESSION::CRegularExpression<WCHAR>::Compile(pattern.view(), {}, &error);
     if (!regex)
@@ -184,9 +179,9 @@ public:
             AddAlternative(inner);
             return;
         }
-        CStringW term = negated ? FormatString(u"%s ", Word(TextId::KeywordNot)) : CStringW();
+        CStringW term = negated ? FormatString(u"%s ", GetLocalizedString(TextId::KeywordNot)) : CStringW();
         if (converter_.FinishAlternatives(*current_))
-            term += FormatString(u"(%s %s (%s))", *current_, Word(TextId::KeywordOr), converted);
+            term += FormatString(u"(%s %s (%s))", *current_, GetLocalizedString(TextId::KeywordOr), converted);
         else
             term += FormatString(u"(%s)", converted);
         required_.push_back(term);
@@ -200,9 +195,10 @@ public:
             required_.push_back(included_);
         CStringW result;
         for (size_t i = 0; i < required_.size(); ++i)
-            result += i == 0 ? required_[i] : FormatString(u" %s %s", Word(TextId::KeywordAnd), required_[i]);
+            result +=
+                i == 0 ? required_[i] : FormatString(u" %s %s", GetLocalizedString(TextId::KeywordAnd), required_[i]);
         if (converter_.FinishAlternatives(excluded_))
-            result += FormatString(u" %s %s", Word(TextId::KeywordNot), excluded_);
+            result += FormatString(u" %s %s", GetLocalizedString(TextId::KeywordNot), excluded_);
         result.Replace(kEscapedSemicolonMark, kSemicolon);
         return result;
     }
@@ -244,7 +240,7 @@ HRESULT CDOSExpConverter::ConvertDOSExpression(CStringW& expression, const DOSEx
             else if (i == 0)
                 result = FormatString(u"(%s)", group);
             else
-                result += FormatString(u" %s (%s)", Word(TextId::KeywordOr), group);
+                result += FormatString(u" %s (%s)", GetLocalizedString(TextId::KeywordOr), group);
         }
         result.Replace(kStartAnchorPlaceholder, kStartAnchor);
         expression = result;

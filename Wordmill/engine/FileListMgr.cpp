@@ -63,14 +63,9 @@ inline constexpr WCHAR kComma[] = u",";
 inline constexpr WCHAR kSemicolonText[] = u";";
 inline constexpr WCHAR kNotPrefixFormat[] = u"^(?:%s):";
 
-const WCHAR* Word(UINT id)
-{
-    return GetLocalizedString(id);
-}
-
 CStringW OrSeparator()
 {
-    return FormatString(u" %s ", Word(TextId::KeywordOr));
+    return FormatString(u" %s ", GetLocalizedString(TextId::KeywordOr));
 }
 
 CStringW EscapeDoubleQuotes(const CStringW& line)
@@ -144,7 +139,7 @@ CStringW BuildDOSListGroup(const std::vector<CStringW>& plain, const std::vector
 {
     CStringW notPart;
     if (!negated.empty())
-        notPart = CStringW(Word(TextId::KeywordNot)) + kColon + JoinWithSemicolons(negated);
+        notPart = CStringW(GetLocalizedString(TextId::KeywordNot)) + kColon + JoinWithSemicolons(negated);
     CStringW text;
     if (!plain.empty())
         text = JoinWithSeparator(JoinWithSemicolons(plain), notPart, kSemicolon);
@@ -253,7 +248,7 @@ HRESULT CFileListMgr::Resolve(const CStringW& text, int type, CStringW* resolved
         path.TrimRight(kBackslash);
         CStringW listText;
         const HRESULT loaded = WORDMILL::LoadTextFile(path, &listText, nullptr);
-        ThrowIfFailedLastError(loaded, (Word(TextId::ListFileNotLoaded) + reference).GetString());
+        ThrowIfFailedLastError(loaded, (GetLocalizedString(TextId::ListFileNotLoaded) + reference).GetString());
         result = BuildListExpression(listText, type, &resultType);
         return loaded;
     });
@@ -335,7 +330,7 @@ CStringW CFileListMgr::BuildDOSListExpression(const CStringW& listText)
 bool CFileListMgr::MatchNotPrefix(const CStringW& line, CStringW* rest)
 {
     if (!notPrefix_) {
-        const CStringW pattern = FormatString(kNotPrefixFormat, Word(TextId::PatternNot));
+        const CStringW pattern = FormatString(kNotPrefixFormat, GetLocalizedString(TextId::PatternNot));
         BOOLEANEXPRESSION::RegexOptions options;
         options.ignoreCase = true;
         std::u16string error;
@@ -466,7 +461,8 @@ HRESULT CFileListMgr::ExtractDOSAlternations(const CStringW& expression, std::ve
                     colonSeen = colonSeen || item.Find(kColon) >= 0;
                     plain.push_back(item);
                 } else {
-                    negated.push_back(isNot ? item : FormatString(u"%s:%s", Word(TextId::KeywordNot), item));
+                    negated.push_back(isNot ? item
+                                            : FormatString(u"%s:%s", GetLocalizedString(TextId::KeywordNot), item));
                 }
             }
             // A group with a section that must match as well is not split.

@@ -313,6 +313,8 @@ HRESULT CSpecialFolder::ExpandMacros(const std::u16string& text, std::vector<std
 
 HRESULT CSpecialFolder::GetEntries(std::vector<std::shared_ptr<INTERNAL_IFC::ISpecialFolderEntry>>* out)
 {
+    if (!out)
+        return E_POINTER;
     for (const auto& [name, id] : folders_)
         out->push_back(std::make_shared<CSpecialFolderEntry>(name, MakeMacro(name), GetFolderPath(id), id));
     return S_OK;

@@ -48,14 +48,14 @@ enum class Opt {
     Version,
 };
 
-struct OptionSpec {
+struct OptionInfo {
     Opt id;
     char letter;       // 0: no short form
     const char* name;  // null: no long form
     bool takesValue;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionInfo kOptions[] = {
     {Opt::Kind, 'k', "kind", true},
     {Opt::Hash, 0, "hash", true},
     {Opt::WholeFile, 0, "whole-file", false},
@@ -125,26 +125,26 @@ constexpr char kSectionKeySeparator = '/';
 constexpr char kKeyValueSeparator = '=';
 constexpr char kListSeparator = ',';
 
-const OptionSpec* FindLong(std::string_view name)
+const OptionInfo* FindLong(std::string_view name)
 {
-    for (const OptionSpec& spec : kOptions)
-        if (spec.name && name == spec.name)
-            return &spec;
+    for (const OptionInfo& option : kOptions)
+        if (option.name && name == option.name)
+            return &option;
     return nullptr;
 }
 
-const OptionSpec* FindShort(char letter)
+const OptionInfo* FindShort(char letter)
 {
-    for (const OptionSpec& spec : kOptions)
-        if (spec.letter == letter)
-            return &spec;
+    for (const OptionInfo& option : kOptions)
+        if (option.letter == letter)
+            return &option;
     return nullptr;
 }
 
 // How the option is written, for messages.
-std::string Written(const OptionSpec& spec)
+std::string Written(const OptionInfo& option)
 {
-    return spec.name ? std::string("--") + spec.name : std::string("-") + spec.letter;
+    return option.name ? std::string("--") + option.name : std::string("-") + option.letter;
 }
 
 bool ParseCount(std::string_view text, int most, int* out)
@@ -200,19 +200,19 @@ private:
     bool ParseLong(std::string_view body, int argc, char** argv, int* index)
     {
         const size_t equals = body.find(kKeyValueSeparator);
-        const OptionSpec* spec = FindLong(body.substr(0, equals));
-        if (!spec)
+        const OptionInfo* option = FindLong(body.substr(0, equals));
+        if (!option)
             return Fail("unknown option '--" + std::string(body.substr(0, equals)) + "'");
         if (equals != std::string_view::npos) {
-            if (!spec->takesValue)
-                return Fail(Written(*spec) + " takes no value");
-            return Apply(*spec, body.substr(equals + 1));
+            if (!option->takesValue)
+                return Fail(Written(*option) + " takes no value");
+            return Apply(*option, body.substr(equals + 1));
         }
-        if (!spec->takesValue)
-            return Apply(*spec, {});
+        if (!option->takesValue)
+            return Apply(*option, {});
         if (*index + 1 >= argc)
-            return Fail(Written(*spec) + " needs a value");
-        return Apply(*spec, argv[++*index]);
+            return Fail(Written(*option) + " needs a value");
+        return Apply(*option, argv[++*index]);
     }
 
     // A cluster of letters ("-ls"); a letter that takes a value takes the rest of the cluster or the
@@ -220,26 +220,26 @@ private:
     bool ParseShorts(std::string_view letters, int argc, char** argv, int* index)
     {
         for (size_t at = 0; at < letters.size(); ++at) {
-            const OptionSpec* spec = FindShort(letters[at]);
-            if (!spec)
+            const OptionInfo* option = FindShort(letters[at]);
+            if (!option)
                 return Fail(std::string("unknown option '-") + letters[at] + "'");
-            if (!spec->takesValue) {
-                if (!Apply(*spec, {}))
+            if (!option->takesValue) {
+                if (!Apply(*option, {}))
                     return false;
                 continue;
             }
             if (at + 1 < letters.size())
-                return Apply(*spec, letters.substr(at + 1));
+                return Apply(*option, letters.substr(at + 1));
             if (*index + 1 >= argc)
-                return Fail(Written(*spec) + " needs a value");
-            return Apply(*spec, argv[++*index]);
+                return Fail(Written(*option) + " needs a value");
+            return Apply(*option, argv[++*index]);
         }
         return true;
     }
 
-    bool Apply(const OptionSpec& spec, std::string_view value)
+    bool Apply(const OptionInfo& option, std::string_view value)
     {
-        switch (spec.id) {
+        switch (option.id) {
             case Opt::Kind:
                 return ApplyKind(value);
             case Opt::Hash:
@@ -254,12 +254,12 @@ private:
                 out_.filesWithMatches = true;
                 return true;
             case Opt::After:
-                return Count(spec, value, kMaxContextLines, &out_.linesAfter);
+                return Count(option, value, kMaxContextLines, &out_.linesAfter);
             case Opt::Before:
-                return Count(spec, value, kMaxContextLines, &out_.linesBefore);
+                return Count(option, value, kMaxContextLines, &out_.linesBefore);
             case Opt::Context:
-                return Count(spec, value, kMaxContextLines, &out_.linesBefore) &&
-                       Count(spec, value, kMaxContextLines, &out_.linesAfter);
+                return Count(option, value, kMaxContextLines, &out_.linesBefore) &&
+                       Count(option, value, kMaxContextLines, &out_.linesAfter);
             case Opt::Binary:
                 out_.binary = true;
                 return true;
@@ -289,10 +289,10 @@ private:
         return Fail("unknown option");
     }
 
-    bool Count(const OptionSpec& spec, std::string_view value, int most, int* out)
+    bool Count(const OptionInfo& option, std::string_view value, int most, int* out)
     {
         if (!ParseCount(value, most, out))
-            return Fail(Written(spec) + " takes a number of lines from 0 to " + std::to_string(most));
+            return Fail(Written(option) + " takes a number of lines from 0 to " + std::to_string(most));
         return true;
     }
 

@@ -152,6 +152,10 @@ TEST(BoostRegExpEngine, AnsiLineMatchedInItsWideFormKeepsItsAnsiText)
     EXPECT_EQ(SpansOf(*line), (Spans{{2, 2}}));
     EXPECT_EQ(line->TextRecord().GetCodePage(), CStringX::kAnsiCodePage);
     EXPECT_EQ(line->TextRecord().GetNarrowText(), CStringA("caf\xE9"));
+
+    // In the ANSI page the pattern would read "ab?", which the line "a" matches.
+    Engine lossy(u"ab\u65e5");
+    EXPECT_EQ(lossy.engine.MatchLine(MakeNarrowLine("a")), S_OK);
 }
 
 TEST(BoostRegExpEngine, CloneSharesTheExpressionAndRecordsTheSameHits)

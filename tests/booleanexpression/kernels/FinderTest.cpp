@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "Wordmill/booleanexpression/BasicWildcardFind.h"
 #include "Wordmill/booleanexpression/CharFunc.h"
 #include "Wordmill/booleanexpression/PlainTextEngine.h"
 #include "Wordmill/booleanexpression/PlainTextFind.h"
 #include "Wordmill/booleanexpression/WholeWordFind.h"
 #include "booleanexpression/kernels/KernelTestSupport.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -219,6 +223,22 @@ TEST(Finders, WildcardMinimumLengthCountsLiteralsAndQuestionMarks)
     EXPECT_EQ(finder.GetSegments()[1].extraChars, CStringW(u"_?*"));
     EXPECT_EQ(finder.Find(u"abc", 0, nullptr), -1);
     EXPECT_EQ(WordFind(u"cat", true).GetMinimumLength(), 0);
+}
+
+TEST(Finders, NarrowFoldingKeepsTwoByteCharactersWhole)
+{
+    // In the 932 page ア is 83 41 and ッ is 83 61: folding the trail byte 41 as a capital would make
+    // the two one character.
+    const std::filesystem::path hive = std::filesystem::path(::testing::TempDir()) / "finders_932.ini";
+    std::ofstream(hive) << "[System\\Locale]\nCodePage=dword:932\n";
+    SetRegistryHiveFiles(hive.string(), "");
+    CStringA pattern("A\x83\x41");
+    CStringA line("a\x83\x61 A\x83\x41");
+    CCharFuncA::MakeLower(pattern);
+    CCharFuncA::MakeLower(line);
+    ResetRegistryHiveFiles();
+    EXPECT_EQ(pattern.str(), "a\x83\x41");
+    EXPECT_EQ(CPlainTextFind<CCharFuncA>(pattern, false).Find(line, 0, nullptr), 4);
 }
 
 }  // namespace

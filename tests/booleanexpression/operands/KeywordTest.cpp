@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 #include <memory>
 
 #include "OperandTestSupport.h"
 #include "Prefhold.h"
 #include "Wordmill/booleanexpression/Keyword.h"
+#include "Wordmill/booleanexpression/KeywordToken.h"
 #include "Wordmill/booleanexpression/LineRangeFilter.h"
 #include "Wordmill/booleanexpression/MatchCriteria.h"
 #include "Wordmill/linelist/SearchLine.h"
@@ -172,6 +174,43 @@ TEST(Keyword, TypeFromTheTokenByTheHostsPatterns)
         keyword.SetTypeFromToken(c.token);
         EXPECT_EQ(keyword.GetType(), c.type) << Narrow(c.token);
     }
+}
+
+// A language manager of the test's own: one pattern per id, or none.
+class PatternLanguage final : public RES::ILanguage,
+                              public RES::ILanguageMgr,
+                              public std::enable_shared_from_this<PatternLanguage> {
+public:
+    explicit PatternLanguage(std::map<UINT, std::u16string> patterns) : patterns_(std::move(patterns)) {}
+    const std::u16string* GetKeywordPattern(UINT id) override
+    {
+        const auto found = patterns_.find(id);
+        return found == patterns_.end() ? nullptr : &found->second;
+    }
+    const WCHAR* GetString(UINT) override { return nullptr; }
+    std::shared_ptr<RES::ILanguage> GetCurrentLanguage() override { return hasCurrent_ ? shared_from_this() : nullptr; }
+    void SetCurrent() { hasCurrent_ = true; }
+
+private:
+    std::map<UINT, std::u16string> patterns_;
+    bool hasCurrent_ = false;
+};
+
+TEST(Keyword, TokenIsAKeywordOnlyWhenTheWholeTokenMatchesItsPattern)
+{
+    constexpr UINT kNear = 433, kBroken = 434, kMissing = 435;
+    auto language = std::make_shared<PatternLanguage>(
+        std::map<UINT, std::u16string>{{kNear, u"NEAR(\\:\\d+)?"}, {kBroken, u"LIKE("}});
+    EXPECT_FALSE(IsKeywordTokenOf(language.get(), u"NEAR", kNear)) << "no current language";
+    language->SetCurrent();
+    EXPECT_TRUE(IsKeywordTokenOf(language.get(), u"NEAR:12", kNear));
+    EXPECT_TRUE(IsKeywordTokenOf(language.get(), u"near", kNear)) << "patterns ignore case";
+    EXPECT_FALSE(IsKeywordTokenOf(language.get(), u"NEAR:12x", kNear)) << "the whole token";
+    EXPECT_FALSE(IsKeywordTokenOf(language.get(), u"xNEAR", kNear));
+    EXPECT_FALSE(IsKeywordTokenOf(language.get(), u"LIKE(", kBroken)) << "a pattern that does not compile";
+    EXPECT_FALSE(IsKeywordTokenOf(language.get(), u"REGEX", kMissing));
+    EXPECT_FALSE(IsKeywordTokenOf(language.get(), nullptr, kNear));
+    EXPECT_FALSE(IsKeywordTokenOf(nullptr, u"NEAR", kNear));
 }
 
 TEST(Keyword, LineRangeWithoutRangeFails)
