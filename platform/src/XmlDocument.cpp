@@ -148,6 +148,7 @@ public:
 private:
     HRESULT Load(std::u16string_view source, VARIANT_BOOL* isSuccessful)
     {
+        const XmlGuard guard;
         std::string path;
         const Source kind = ResolveSource(source, &path);
         if (kind != Source::Local)
@@ -157,7 +158,6 @@ private:
             return S_FALSE;
         // The document's URL is the canonical file URL, so that document('') is recognised as naming it.
         const XmlPtr<xmlChar> url(xmlPathToURI(BAD_CAST path.c_str()));
-        const XmlGuard guard;
         XmlPtr<xmlDoc> document(xmlReadMemory(content.data(), static_cast<int>(content.size()),
                                               reinterpret_cast<const char*>(url.get()), nullptr, kParseOptions));
         if (guard.Refused())

@@ -71,6 +71,12 @@ void InstallProcessGuards()
 
 }  // namespace
 
+XmlGuard::ProcessGuards::ProcessGuards()
+{
+    static std::once_flag installed;
+    std::call_once(installed, InstallProcessGuards);
+}
+
 XmlGuard::XmlGuard()
     : outer_(tInnermost),
       genericError_(xmlGenericError),
@@ -78,8 +84,6 @@ XmlGuard::XmlGuard()
       structuredError_(xmlStructuredError),
       structuredContext_(xmlStructuredErrorContext)
 {
-    static std::once_flag installed;
-    std::call_once(installed, InstallProcessGuards);
     xmlSetGenericErrorFunc(nullptr, DropMessage);
     xmlSetStructuredErrorFunc(nullptr, DropError);
     tInnermost = this;

@@ -30,6 +30,12 @@ public:
     static void NoteRefusal();
 
 private:
+    // Built before the members below: reading libxml2's error handlers sets up its per-thread state,
+    // which must not happen before the library is initialised once for the process.
+    struct ProcessGuards {
+        ProcessGuards();
+    };
+    ProcessGuards processGuards_;
     XmlGuard* outer_;
     xmlGenericErrorFunc genericError_;
     void* genericContext_;
