@@ -111,9 +111,12 @@ void CToStringVisitor::AppendOperands(INTERNAL_IFC::IOperandBase* node,
     text_.Empty();
     if (!joinedText.IsEmpty()) {
         text_ = ModifierTextOf(node);
+        // A modifier applies to the whole group, so a joined group under one keeps its parentheses
+        // even at the top of the text.
+        const bool grouped = joined && (depth > 0 || !text_.IsEmpty());
         if (!text_.IsEmpty())
             text_ += u' ';
-        text_ += depth > 0 && joined ? FormatString(u"(%s)", joinedText) : joinedText;
+        text_ += grouped ? FormatString(u"(%s)", joinedText) : joinedText;
     }
     if (several)
         --depth_;
@@ -139,6 +142,9 @@ void CExtractTermListVisitor::VisitText(INTERNAL_IFC::IOperandText* operand)
 
 CStringW FormatOperandText(INTERNAL_IFC::IOperandBase* operand, bool withIds)
 {
+    // A node's own text already carries its modifiers, with the parentheses they need.
+    if (operand->GetChildCount() > 0)
+        return operand->GetText(withIds);
     CStringW text = ModifierTextOf(operand);
     bool closing = false;
     if (!text.IsEmpty()) {

@@ -184,6 +184,8 @@ const AlternativesCase kAlternatives[] = {
     {EngineKind::Boolean, u"a OR b OR c", {u"a", u"b", u"c"}},
     {EngineKind::Boolean, u"NOT a OR b", {u"NOT a", u"b"}},
     {EngineKind::Boolean, u"a AND b", {u"a AND b"}},
+    {EngineKind::Boolean, u"a OR NOT (b AND c)", {u"a", u"NOT (b AND c)"}},
+    {EngineKind::Boolean, u"(a b) OR c NEAR:3 d", {u"a AND b", u"c NEAR:3 d"}},
     {EngineKind::Boolean, u"", {}},
     {EngineKind::PlainText, u"a OR b", {u"a OR b"}},
     {EngineKind::FileHash, u"a, b", {u"a", u" b"}},
