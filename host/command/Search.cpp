@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LibraryErrors.h"
+#include "PathArguments.h"
 #include "Settings.h"
 #include "Text.h"
 #include "Walk.h"
@@ -116,7 +117,9 @@ int RunSearch(const CommandLine& line)
     }
     std::shared_ptr<IPatternMatcher> nameMatcher;
     if (line.nameFilter) {
-        nameMatcher = Compile(EngineKind::DosExpression, 0, *line.nameFilter, false, settings, &error);
+        // A name pattern describes the whole name: "a*" is a name that starts with a.
+        nameMatcher =
+            Compile(EngineKind::DosExpression, EngineFlag::DosAnchorAlways, *line.nameFilter, false, settings, &error);
         if (!nameMatcher) {
             output.Error("--name: " + error);
             return kExitError;
@@ -151,6 +154,15 @@ int RunSearch(const CommandLine& line)
             return {};
         return capture.Any() ? capture.Reason() : kRefusedByPolicy;
     };
+    const auto onError = [&](const std::string& path, const std::string& reason) {
+        ++run.errors;
+        output.Error(path + ": " + reason);
+    };
+    const auto arguments = CPathArguments::Make(paths, settings, onError);
+    if (!arguments) {
+        output.Error("the folder macros cannot be read");
+        return kExitError;
+    }
 
     CaptureLibraryErrors();
     InstallSignals();
@@ -158,13 +170,12 @@ int RunSearch(const CommandLine& line)
     std::vector<std::thread> threads;
     for (const auto& worker : workers)
         threads.emplace_back([&queue, &worker] { worker->Run(queue); });
-    CWalker walker([&queue](FileJob job) { queue.Push(std::move(job)); },
-                   [&](const std::string& path, const std::string& reason) {
-                       ++run.errors;
-                       output.Error(path + ": " + reason);
-                   },
-                   policy, g_stop);
-    walker.Walk(line.paths);
+    CWalker walker([&queue](FileJob job) { queue.Push(std::move(job)); }, onError, policy, g_stop);
+    for (const std::string& typed : line.paths) {
+        if (g_stop)
+            break;
+        walker.Walk(arguments->Resolve(typed));
+    }
     queue.Close();
     for (std::thread& thread : threads)
         thread.join();

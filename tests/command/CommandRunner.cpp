@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 extern char** environ;
 
@@ -51,9 +52,17 @@ CommandResult RunProgram(const std::string& program, const std::vector<std::stri
     int errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
         return {};
+    // An entry given replaces the inherited one of its name: with both, which one a reader sees depends
+    // on how it looks.
+    const auto givenName = [&env](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('='));
+        return std::any_of(env.begin(), env.end(),
+                           [name](std::string_view given) { return given.substr(0, given.find('=')) == name; });
+    };
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry)
-        environment.emplace_back(*entry);
+        if (!givenName(*entry))
+            environment.emplace_back(*entry);
     environment.insert(environment.end(), env.begin(), env.end());
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& arg : args)
