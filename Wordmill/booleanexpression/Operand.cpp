@@ -20,6 +20,8 @@ void CopyHitsOfTerm(const CTextLineHits& lineHits, INTERNAL_IFC::ISearchTerm& te
 template <typename C>
 bool COperandLine<C>::TrackHits(const LinePtr& line, const String& text, LONGLONG, LONGLONG)
 {
+    // Released before the own-state tests: a line on which the operand takes no part leaves it
+    // nothing to collect, so an earlier line's hits are never measured against this one.
     record_.reset();
     if (!this->TakesPart(*line) || this->GetLineStatus(line, text) < LineStatus::Pending)
         return false;

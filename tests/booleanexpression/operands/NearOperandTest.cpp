@@ -116,6 +116,13 @@ TEST(NearOperand, NothingOfOneFileReachesTheNext)
     EXPECT_FALSE(RunFile<FileTree>(*root, {u"x b"}, false).matched);
     EXPECT_FALSE(RunFile<FileTree>(*root, {u"a"}, false).matched);
     EXPECT_TRUE(RunFile<FileTree>(*root, {u"a b"}, false).matched);
+
+    // A file given up before its end leaves a passing pair waiting; the next file must not inherit it.
+    root->Reset();
+    CLineFeeder<CCharFuncW> unfinished(false, 1);
+    const auto& line = unfinished.Next(u"a b");
+    EXPECT_FALSE(root->Evaluate(line, unfinished.Text()));
+    EXPECT_FALSE(RunFile<FileTree>(*root, {u"x"}, false).matched);
 }
 
 TEST(NearOperand, LineStatusKeepsToTheNearsOwnRange)
