@@ -19,6 +19,7 @@
 #include "platform/Paths.h"
 #include "plugins/modules/TestModules.h"
 #include "support/HostLog.h"
+#include "support/TestFolder.h"
 
 namespace plugin_tests {
 
@@ -36,33 +37,6 @@ inline constexpr CLSID kOutsideServerClsid = {
     0x5B1E2C40, 0x1D0F, 0x4A67, {0x9C, 0x11, 0x2E, 0x7A, 0x61, 0x0D, 0x4B, 0x05}};
 inline constexpr CLSID kNoExportServerClsid = {
     0x5B1E2C40, 0x1D0F, 0x4A67, {0x9C, 0x11, 0x2E, 0x7A, 0x61, 0x0D, 0x4B, 0x06}};
-
-class TestFolder {
-public:
-    TestFolder()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("wm-plugins-" + std::to_string(getpid()) + "-" + std::to_string(next_++)))
-    {
-        std::filesystem::create_directories(folder_);
-    }
-    ~TestFolder() { std::filesystem::remove_all(folder_); }
-    TestFolder(const TestFolder&) = delete;
-    TestFolder& operator=(const TestFolder&) = delete;
-
-    // Writes the bytes and returns the file's Windows path.
-    CStringW Write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(folder_ / name, std::ios::binary) << bytes;
-        return Path(name);
-    }
-    CStringW Path(const std::string& name) const { return CStringW(PosixPathToWindows((folder_ / name).string())); }
-    const std::filesystem::path& Posix() const { return folder_; }
-    bool IsEmpty() const { return std::filesystem::is_empty(folder_); }
-
-private:
-    static inline int next_ = 0;
-    std::filesystem::path folder_;
-};
 
 using Field = std::pair<std::u16string, std::u16string>;
 

@@ -9,7 +9,7 @@
 #include "Wordmill/engine/DosExpEngine.h"
 #include "common/LogCapture.h"
 #include "engine/engines/EngineTestSupport.h"
-#include "text/objects/TestFiles.h"
+#include "support/TestFolder.h"
 #include "wordmill/FileListMgr.h"
 
 namespace {

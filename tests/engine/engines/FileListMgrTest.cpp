@@ -11,7 +11,7 @@
 #include "common/LogCapture.h"
 #include "engine/engines/EngineTestSupport.h"
 #include "host/HostTestSupport.h"
-#include "text/objects/TestFiles.h"
+#include "support/TestFolder.h"
 #include "wordmill/EngineKinds.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/engines/EngineTestSupport.h"
 #include "host/HostTestSupport.h"
-#include "text/objects/TestFiles.h"
+#include "support/TestFolder.h"
 #include "wordmill/EngineKinds.h"
 
 namespace {

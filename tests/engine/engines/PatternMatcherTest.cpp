@@ -12,7 +12,7 @@
 #include "Wordmill/engine/PlainTextExpEngine.h"
 #include "common/LogCapture.h"
 #include "engine/engines/EngineTestSupport.h"
-#include "text/objects/TestFiles.h"
+#include "support/TestFolder.h"
 #include "wordmill/BooleanExpEngine.h"
 #include "wordmill/EngineKinds.h"
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Fakes.h"
-#include "TestFiles.h"
 #include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/interpret/text/CopyLockedFileInterpreter.h"
 #include "Wordmill/interpret/text/CoreDataInterpreter.h"
@@ -15,6 +14,7 @@
 #include "Wordmill/interpret/text/DataInterpreterFactory.h"
 #include "Wordmill/linelist/SearchLine.h"
 #include "common/CharConv.h"
+#include "support/TestFolder.h"
 
 namespace {
 

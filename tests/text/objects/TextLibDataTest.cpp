@@ -6,12 +6,12 @@
 
 #include "Fakes.h"
 #include "Spoolkit.h"
-#include "TestFiles.h"
 #include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/interpret/text/DataInterpreterConfig.h"
 #include "Wordmill/interpret/text/FileHashInterpreter.h"
 #include "Wordmill/interpret/text/TextLibData.h"
 #include "Wordmill/linelist/SearchLine.h"
+#include "support/TestFolder.h"
 #include "text/TranslationListGuard.h"
 #include "wordmill/CreateType.h"
 #include "wordmill/FileHash.h"

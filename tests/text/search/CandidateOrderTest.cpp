@@ -13,8 +13,8 @@
 #include "Wordmill/interpret/text/SearchContentStats.h"
 #include "Wordmill/interpret/text/TextLibData.h"
 #include "Wordmill/linelist/LineList.h"
+#include "support/TestFolder.h"
 #include "text/objects/Fakes.h"
-#include "text/objects/TestFiles.h"
 #include "wordmill/ItemNotification.h"
 
 namespace {

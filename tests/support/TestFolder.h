@@ -14,7 +14,7 @@ class TestFolder {
 public:
     TestFolder()
         : folder_(std::filesystem::temp_directory_path() /
-                  ("wm-objects-" + std::to_string(getpid()) + "-" + std::to_string(next_++)))
+                  ("wm-test-" + std::to_string(getpid()) + "-" + std::to_string(next_++)))
     {
         std::filesystem::create_directories(folder_);
     }
@@ -30,6 +30,7 @@ public:
     }
     CStringW Path(const std::string& name) const { return CStringW(PosixPathToWindows((folder_ / name).string())); }
     const std::filesystem::path& Posix() const { return folder_; }
+    bool IsEmpty() const { return std::filesystem::is_empty(folder_); }
 
 private:
     static inline int next_ = 0;
