@@ -9,15 +9,13 @@
 #include "Wordmill/engine/ParserKinds.h"
 #include "Wordmill/engine/PlainTextExpEngine.h"
 #include "wordmill/EngineKinds.h"
+#include "wordmill/OptionKeys.h"
 
 namespace {
 
 using namespace BOOLEANEXPRESSION;
 
 constexpr const WCHAR* kOptionsSection = CMatchCriteria::kSection;
-constexpr const WCHAR* kCollationKey = u"UseCharacterCollation";
-constexpr const WCHAR* kRegexMaxLinesKey = u"RegExMaxLines";
-constexpr const WCHAR* kRegexMaxKbKey = u"RegExMaxKb";
 // The multi-line engine replaces these defaults by its own limits.
 constexpr int kUnsetLimit = 0;
 constexpr bool kPerlSyntax = true;
@@ -83,14 +81,16 @@ HRESULT BuildRegexEngine(std::shared_ptr<INTERNAL_IFC::IExpressionEngine>* engin
                          const std::shared_ptr<INTERNAL_IFC::IConfigDataMgr>& configuration)
 {
     const bool perlSyntax = !Has(flags, EngineFlag::PosixSyntax);
-    const bool collate = perlSyntax && configuration && configuration->GetBool(kOptionsSection, kCollationKey, false);
+    const bool collate =
+        perlSyntax && configuration && configuration->GetBool(kOptionsSection, OPTIONS::kUseCharacterCollation, false);
     if (!Has(flags, EngineFlag::RegexMultiLine)) {
         *engine = std::make_shared<CBoostRegExpEngine>(perlSyntax, collate);
         return S_OK;
     }
     const int maxLines =
-        configuration ? configuration->GetInt(kOptionsSection, kRegexMaxLinesKey, kUnsetLimit) : kUnsetLimit;
-    const int maxKb = configuration ? configuration->GetInt(kOptionsSection, kRegexMaxKbKey, kUnsetLimit) : kUnsetLimit;
+        configuration ? configuration->GetInt(kOptionsSection, OPTIONS::kRegExMaxLines, kUnsetLimit) : kUnsetLimit;
+    const int maxKb =
+        configuration ? configuration->GetInt(kOptionsSection, OPTIONS::kRegExMaxKb, kUnsetLimit) : kUnsetLimit;
     *engine = std::make_shared<CBoostRegExpEngineFile>(perlSyntax, collate, maxLines, maxKb);
     return S_OK;
 }
