@@ -50,7 +50,7 @@ CStringW MarkNotSections(const CStringW& text)
     std::u16string error;
     const auto regex = BOOLEANEXPRESSION::CRegularExpression<WCHAR>::Compile(pattern.view(), {}, &error);
     if (!regex)
-        throw CCP_Exception(INTERNAL_IFC::SEARCH_E_BAD_REGEX, u"Compiling NOT section pattern: " + error);
+        throw CCP_Exception(kStdLibraryError, u"Compiling NOT section pattern: " + error);
     CStringW marked;
     int done = 0;
     auto onMatch = [&](int position, int length) {
@@ -317,8 +317,9 @@ CStringW CDOSExpConverter::ConvertDOSPattern(const CStringW& pattern, const DOSE
     } else if (anchored && !options.keepBackslashes) {
         text.Insert(0, kStartAnchorPlaceholder);
     }
+    // Hosts know this failure by the code that reading past an empty pattern has always given.
     if (text.IsEmpty())
-        throw CCP_Exception(kInvalidArgument,
+        throw CCP_Exception(kFrameworkError,
                             FormatString(u"Converting DOS pattern \"%s\": nothing to match", pattern).str());
     if (text[text.GetLength() - 1] == kEndMark)
         text.SetAt(text.GetLength() - 1, kEndAnchor);

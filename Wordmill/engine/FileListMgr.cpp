@@ -336,7 +336,7 @@ bool CFileListMgr::MatchNotPrefix(const CStringW& line, CStringW* rest)
         std::u16string error;
         notPrefix_ = BOOLEANEXPRESSION::CRegularExpression<WCHAR>::Compile(pattern.view(), options, &error);
         if (!notPrefix_)
-            throw CCP_Exception(INTERNAL_IFC::SEARCH_E_BAD_REGEX, u"Compiling NOT prefix pattern: " + error);
+            throw CCP_Exception(kStdLibraryError, u"Compiling NOT prefix pattern: " + error);
     }
     int prefixLength = -1;
     auto onMatch = [&](int position, int length) {

@@ -7,6 +7,7 @@
 
 #include "Wordmill/engine/DosExpConverter.h"
 #include "Wordmill/engine/DosExpEngine.h"
+#include "Wordmill/frame/ErrorCodes.h"
 #include "common/LogCapture.h"
 #include "engine/engines/EngineTestSupport.h"
 #include "support/TestFolder.h"
@@ -83,7 +84,7 @@ TEST(DosExpConverterTest, ConvertsUnderEachOptionSet)
             const HRESULT hr = converter.ConvertDOSExpression(text, kOptionSets[set]);
             const std::string where = enginetest::Narrow(row.dos) + " with option set " + std::to_string(set);
             if (!row.converted[set]) {
-                EXPECT_TRUE(FAILED(hr)) << where;
+                EXPECT_EQ(hr, kFrameworkError) << where;
                 EXPECT_EQ(text, CStringW(row.dos)) << where << ": a failed conversion leaves the text";
                 continue;
             }
