@@ -103,6 +103,19 @@ TEST(BooleanEngineTest, LineModeKeepsOnlyTheHitsThatTookPart)
     }
 }
 
+// A file may hand over lines of both widths (the file name, then the text): each collecting line keeps
+// the hits that took part in its own tree's match, whichever tree matched first.
+TEST(BooleanEngineTest, LineModeSettlesHitsWithTheTreeThatDecidedTheLine)
+{
+    Engine e(kLineMode, u"(x y) OR z");
+    const auto first = MakeLine(u"x y", 1, 0, Width::Narrow, true);
+    EXPECT_EQ(e.engine->MatchLine(first), SEARCH_S_MATCH);
+    EXPECT_EQ(HitTexts(*first), (std::vector<std::u16string>{u"x", u"y"}));
+    const auto second = MakeLine(u"x z", 2, 5, Width::Wide, true);
+    EXPECT_EQ(e.engine->MatchLine(second), SEARCH_S_MATCH);
+    EXPECT_EQ(HitTexts(*second), std::vector<std::u16string>{u"z"});
+}
+
 TEST(BooleanEngineTest, CompilingReplacesTheTreesAndReportsFailures)
 {
     for (const ULONG mode : {kLineMode, kFileMode}) {

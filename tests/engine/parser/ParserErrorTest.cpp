@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "ParserTestSupport.h"
+#include "platform/Registry.h"
 #include "wordmill/ExpressionEngine.h"
 
 namespace parser_test {
@@ -70,6 +74,40 @@ TEST(ParserErrors, GrammarErrorsGiveTheHostsMessage)
     };
     for (const auto& c : cases)
         ExpectRefused(c);
+}
+
+// Makes a double-byte page the ANSI code page while it lives.
+class CScopedAnsiCodePage final {
+public:
+    explicit CScopedAnsiCodePage(int codePage)
+    {
+        const auto hive =
+            std::filesystem::path(::testing::TempDir()) / ("parser_codepage_" + std::to_string(codePage) + ".ini");
+        std::ofstream(hive) << "[System\\Locale]\nCodePage=dword:" << codePage << "\n";
+        SetRegistryHiveFiles(hive.string(), "");
+    }
+    ~CScopedAnsiCodePage() { ResetRegistryHiveFiles(); }
+    CScopedAnsiCodePage(const CScopedAnsiCodePage&) = delete;
+    CScopedAnsiCodePage& operator=(const CScopedAnsiCodePage&) = delete;
+};
+
+// The 8-bit tree counts the bytes of the ANSI text: the "(" stands at byte 3, and its 30 bytes widen
+// to fewer than 30 characters, so no " ..." follows although the expression goes on.
+TEST(ParserErrors, AnUnclosedParenthesisInADoubleByteTextIsPlacedByBytes)
+{
+    constexpr int kCodePageJapanese = 932;
+    const CScopedAnsiCodePage japanese(kCodePageJapanese);
+    const std::u16string kana = Repeat(u"\u30a2", 14);  // two bytes each in the 932 page
+    const std::u16string expression = u"\u30a2 (" + kana + u"zzzz";
+    for (const auto& failure : {ParseFailure<LineA>(expression), ParseFailure<FileA>(expression)}) {
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->hr, E_FAIL);
+        EXPECT_EQ(failure->message, NotClosed(3, u"... (" + kana + u"z"));
+    }
+    for (const auto& failure : {ParseFailure<LineW>(expression), ParseFailure<FileW>(expression)}) {
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->message, NotClosed(2, u"... (" + kana + u"zzzz"));
+    }
 }
 
 // The keyword's pattern takes any digit, the range only ASCII ones. (The ANSI code page has no such
