@@ -5,6 +5,7 @@
 
 #include "Wordmill/booleanexpression/CharFunc.h"
 #include "Wordmill/frame/Boundary.h"
+#include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/linelist/SearchLine.h"
 #include "wordmill/Error.h"
 
@@ -235,7 +236,7 @@ HRESULT CBoostRegExpEngineFile::MatchWindowText(const CRegularExpression<Char>& 
     return Boundary(__FILE__, [&] {
         // Settling every line the window holds would leave nothing to carry into the next pass.
         if (settleCount != kSettleAll && static_cast<size_t>(settleCount) >= windowLines_.size())
-            WM_THROW_IF_FAILED(E_UNEXPECTED, u"Partial match leaving empty buffer");
+            WM_THROW_IF_FAILED(kInconsistentData, u"Partial match leaving empty buffer");
         const bool collects = windowLines_.front().line->GetFlag();
         const CRegExLine& lastSettled =
             settleCount == kSettleAll ? windowLines_.back() : windowLines_[static_cast<size_t>(settleCount) - 1];

@@ -4,12 +4,6 @@
 
 namespace {
 
-constexpr const WCHAR* kMaxNearDistanceKey = u"MaxNearDistance";
-constexpr const WCHAR* kNormalizeQuotesKey = u"NormalizeQuotes";
-constexpr const WCHAR* kStrictMatchFilenameKey = u"StrictMatchFilename";
-constexpr const WCHAR* kNormalizeQuotesListKey = u"NormalizeQuotesList";
-constexpr const WCHAR* kLikeSimilarityKey = u"LikeSimilarity";
-
 // The divisor runs from 8 at the strictest setting down in steps of 2.
 constexpr int kLikeDivisorSteps = 4;
 constexpr int kLikeDivisorStep = 2;
@@ -20,14 +14,14 @@ CMatchCriteria::CMatchCriteria(const std::shared_ptr<INTERNAL_IFC::IConfigDataMg
 {
     int likeSimilarity = kLikeSimilarityMin;
     if (configuration) {
-        maxNearDistance_ = configuration->GetInt(kSection, kMaxNearDistanceKey, maxNearDistance_);
+        maxNearDistance_ = configuration->GetInt(kSection, OPTIONS::kMaxNearDistance, maxNearDistance_);
         useCharacterCollation_ =
             configuration->GetBool(kSection, OPTIONS::kUseCharacterCollation, useCharacterCollation_);
-        normalizeQuotes_ = configuration->GetBool(kSection, kNormalizeQuotesKey, normalizeQuotes_);
-        strictMatchFilename_ = configuration->GetBool(kSection, kStrictMatchFilenameKey, strictMatchFilename_);
+        normalizeQuotes_ = configuration->GetBool(kSection, OPTIONS::kNormalizeQuotes, normalizeQuotes_);
+        strictMatchFilename_ = configuration->GetBool(kSection, OPTIONS::kStrictMatchFilename, strictMatchFilename_);
         normalizeQuotesList_ =
-            CStringW(configuration->GetString(kSection, kNormalizeQuotesListKey, normalizeQuotesList_.str()));
-        likeSimilarity = configuration->GetInt(kSection, kLikeSimilarityKey, likeSimilarity);
+            CStringW(configuration->GetString(kSection, OPTIONS::kNormalizeQuotesList, normalizeQuotesList_.str()));
+        likeSimilarity = configuration->GetInt(kSection, OPTIONS::kLikeSimilarity, likeSimilarity);
     }
     likeDivisor_ = LikeDivisorOf(likeSimilarity);
 }

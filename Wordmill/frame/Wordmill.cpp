@@ -288,7 +288,8 @@ HRESULT HashFile(const CStringW& path, int kinds, CStringW* hash, INTERNAL_IFC::
         return E_POINTER;
     return Boundary(__FILE__, [&] {
         CStringW line;
-        CFileHashInterpreter(kinds, status).CalculateFileHash(path, &line);
+        // The interpreter logs its own failure first; this entry names the export's step.
+        WM_THROW_IF_FAILED(CFileHashInterpreter(kinds, status).HashFile(path, &line), u"Hashing file for cache");
         *hash = line;
     });
 }

@@ -8,11 +8,10 @@
 #include <cstring>
 
 #include "Text.h"
+#include "wordmill/OptionKeys.h"
 
 namespace {
 
-constexpr char16_t kOptionsSection[] = u"Options";
-constexpr char16_t kMaxNearDistanceKey[] = u"MaxNearDistance";
 // The host's own default: a NEAR without a number allows this many characters between its sides.
 constexpr int kDefaultMaxNearDistance = 100;
 constexpr size_t kReadBlock = 65536;
@@ -61,8 +60,8 @@ std::shared_ptr<PREFHOLD::IConfigStore> MakeSettings(const CommandLine& line, st
     }
     if (!text.empty())
         store->LoadFromString(text);
-    if (store->GetString(kOptionsSection, kMaxNearDistanceKey, u"").empty())
-        store->SetInt(kOptionsSection, kMaxNearDistanceKey, kDefaultMaxNearDistance);
+    if (store->GetString(OPTIONS::kSection, OPTIONS::kMaxNearDistance, u"").empty())
+        store->SetInt(OPTIONS::kSection, OPTIONS::kMaxNearDistance, kDefaultMaxNearDistance);
     for (const Setting& setting : line.settings) {
         if (!store->SetString(setting.section, setting.key, setting.value)) {
             *error = "--set " + Narrow(setting.section) + "/" + Narrow(setting.key) + ": cannot be stored";

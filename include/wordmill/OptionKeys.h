@@ -12,5 +12,14 @@ inline constexpr char16_t kUseCharacterCollation[] = u"UseCharacterCollation";
 // the engine's own limits).
 inline constexpr char16_t kRegExMaxLines[] = u"RegExMaxLines";
 inline constexpr char16_t kRegExMaxKb[] = u"RegExMaxKb";
+// Integer: the distance of a NEAR written without one.
+inline constexpr char16_t kMaxNearDistance[] = u"MaxNearDistance";
+// Booleans: quotes are folded to their plain forms; file names must match a file-name term whole.
+inline constexpr char16_t kNormalizeQuotes[] = u"NormalizeQuotes";
+inline constexpr char16_t kStrictMatchFilename[] = u"StrictMatchFilename";
+// String: the quote characters that folding turns into plain quotes.
+inline constexpr char16_t kNormalizeQuotesList[] = u"NormalizeQuotesList";
+// Integer 0 to 3: how loosely LIKE terms match, 0 the strictest.
+inline constexpr char16_t kLikeSimilarity[] = u"LikeSimilarity";
 
 }  // namespace OPTIONS

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "Prefhold.h"
@@ -172,10 +171,14 @@ TEST(Exports, FailureAtABoundaryReachesTheHostsLog)
     EXPECT_EQ(entries[0].kind, PREFHOLD::LogEntryKind::Error);
     EXPECT_EQ(entries[0].result, MakeHResult(0x80040621));
     // The line is where the path check throws; everything else is fixed text.
-    const std::regex expected(
-        "ERROR: Validating path format for: docs\\\\a\\.txt failed\r\n\r\n0x80040621 \\(0x0\\) - :[0-9]+ - "
-        "LongPath\\.cpp");
-    EXPECT_TRUE(std::regex_match(Narrow(entries[0].text), expected)) << Narrow(entries[0].text);
+    const std::string text = Narrow(entries[0].text);
+    const std::string head = "ERROR: Validating path format for: docs\\a.txt failed\r\n\r\n0x80040621 (0x0) - :";
+    const std::string tail = " - LongPath.cpp";
+    ASSERT_GT(text.size(), head.size() + tail.size()) << text;
+    EXPECT_EQ(text.substr(0, head.size()), head) << text;
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    const std::string line = text.substr(head.size(), text.size() - head.size() - tail.size());
+    EXPECT_EQ(line.find_first_not_of("0123456789"), std::string::npos) << text;
 }
 
 }  // namespace

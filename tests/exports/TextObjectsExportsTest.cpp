@@ -155,6 +155,53 @@ TEST(TextObjectsExports, InitTextLibDataBuildsATextObjectOnTheValuesGiven)
     EXPECT_EQ(WORDMILL::InitTextLibData(&text, std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig>()), E_POINTER);
 }
 
+// A host's own configuration, holding the library's default values, that counts how often the
+// library reads the line length from it.
+class CHostInterpreterConfig final : public INTERNAL_IFC::IDataInterpreterConfig {
+public:
+    static constexpr int kTranslationOptions = 7;
+    static constexpr int kMaxLineLength = 20000;
+    static constexpr int kUtf8HeaderSize = 8192;
+    static constexpr int kUtf8MinSequences = 8;
+
+    int GetTranslationOptions() override { return kTranslationOptions; }
+    int GetMaxLineLength() override
+    {
+        ++lineLengthReads;
+        return kMaxLineLength;
+    }
+    bool GetSevenBit() override { return false; }
+    bool GetOption4() override { return true; }
+    bool GetOption5() override { return false; }
+    bool GetFilterLookupFlag() override { return false; }
+    bool IsUtf8DetectionOn() override { return true; }
+    int GetUtf8HeaderSize() override { return kUtf8HeaderSize; }
+    int GetUtf8MinSequences() override { return kUtf8MinSequences; }
+    bool UseInProcessIFilters() override { return true; }
+    bool GetQuoteFolding() override { return false; }
+    void SetInProcessIFilters(bool) override {}
+    void SetMaxLineLength(int) override {}
+    void SetUtf8Detection(int, int) override {}
+    void SetQuoteFolding(bool) override {}
+    std::shared_ptr<INTERNAL_IFC::IItemCache> GetItemCache() override { return nullptr; }
+    INTERNAL_IFC::IRunningStatus* GetOption17() override { return nullptr; }
+
+    int lineLengthReads = 0;
+};
+
+TEST(TextObjectsExports, InitTextLibDataReadsWithTheHostsOwnConfiguration)
+{
+    const auto config = std::make_shared<CHostInterpreterConfig>();
+    std::shared_ptr<INTERNAL_IFC::ITextLibData> text;
+    ASSERT_EQ(WORDMILL::InitTextLibData(&text, config), S_OK);
+    ASSERT_TRUE(text);
+    std::shared_ptr<INTERNAL_IFC::IOpenFile> file;
+    EXPECT_EQ(text->LoadText(DataFile("objects_western_utf16be.txt"), &file), INTERNAL_IFC::SEARCH_S_END_OF_INPUT);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->GetText(), kWestern);
+    EXPECT_GT(config->lineLengthReads, 0) << "the text object reads the host's configuration, not a copy";
+}
+
 TEST(TextObjectsExports, OpenedFilesAndStatisticsStartAsTheHostAsks)
 {
     std::shared_ptr<INTERNAL_IFC::IOpenFile> file;

@@ -91,13 +91,15 @@ TEST(TextToolsExports, HashFileFailsForWhatCannotBeReadWhole)
         const char* what;
         std::u16string path;
         INTERNAL_IFC::IRunningStatus* status;
+        std::u16string failedStep;  // the context of the hash's own log entry
     };
     const FailCase cases[] = {
-        {"a missing file", folder.Windows("missing.txt"), nullptr},
-        {"a folder", folder.Windows("folder"), nullptr},
-        {"a pipe", folder.Windows("pipe"), nullptr},
-        {"a file whose first read fails", PosixPathToWindows("/proc/self/mem"), nullptr},
-        {"a cancelled hash", folder.Windows("abc.txt"), &cancelled},
+        {"a missing file", folder.Windows("missing.txt"), nullptr, u"Opening file for hash"},
+        {"a folder", folder.Windows("folder"), nullptr, u"Opening file for hash"},
+        {"a pipe", folder.Windows("pipe"), nullptr, u"Opening file for hash"},
+        {"a file whose first read fails", PosixPathToWindows("/proc/self/mem"), nullptr,
+         u"Reading from stream for hash"},
+        {"a cancelled hash", folder.Windows("abc.txt"), &cancelled, u"Operation cancelled by user"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,9 +108,16 @@ TEST(TextToolsExports, HashFileFailsForWhatCannotBeReadWhole)
         CStringW line(u"untouched");
         EXPECT_LT(WORDMILL::HashFile(CStringW(c.path), FILEHASH::kSha1, &line, c.status), 0);
         EXPECT_EQ(line, CStringW(u"untouched"));
+        // The hash's own failure, then the export's step.
         const auto entries = log->GetEntries();
-        ASSERT_EQ(entries.size(), 1u);
+        ASSERT_EQ(entries.size(), 2u);
         EXPECT_EQ(entries[0].kind, PREFHOLD::LogEntryKind::Error);
+        EXPECT_EQ(entries[1].kind, PREFHOLD::LogEntryKind::Error);
+        EXPECT_NE(entries[0].text.find(c.failedStep), std::u16string::npos)
+            << std::string(entries[0].text.begin(), entries[0].text.end());
+        EXPECT_EQ(entries[1].result, entries[0].result);
+        EXPECT_EQ(entries[1].text.rfind(u"ERROR: Hashing file for cache failed\r\n\r\n", 0), 0u)
+            << std::string(entries[1].text.begin(), entries[1].text.end());
         EXPECT_TRUE(toolstest::TempFolderFiles().empty());
     }
 }

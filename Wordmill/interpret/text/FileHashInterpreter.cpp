@@ -111,18 +111,18 @@ CFileHashInterpreter::CFileHashInterpreter(int kinds, IRunningStatus* status)
 HRESULT CFileHashInterpreter::Open(const CStringW& path)
 {
     return Boundary(__FILE__, [&] {
-        OpenStream(path);
+        OpenStream(path, u"Opening file");
         return S_OK;
     });
 }
 
-void CFileHashInterpreter::OpenStream(const CStringW& path)
+void CFileHashInterpreter::OpenStream(const CStringW& path, const WCHAR* context)
 {
     Close();
     constexpr int kRead = 0, kNoCreate = 0, kNoAppend = 0, kShareRead = 1, kNoTruncate = 0, kReserved = 0;
     WM_THROW_IF_FAILED(
         SPOOLKIT::OpenFileStream(path.str(), kRead, kNoCreate, kNoAppend, kShareRead, kNoTruncate, &stream_, kReserved),
-        u"Opening file");
+        context);
     lines_.clear();
     nextLine_ = 0;
 }
@@ -161,7 +161,7 @@ HRESULT CFileHashInterpreter::GetNextLine(const std::shared_ptr<ISearchLine>& li
 
 void CFileHashInterpreter::CalculateFileHash(const CStringW& path, CStringW* out)
 {
-    OpenStream(path);
+    OpenStream(path, u"Opening file for hash");
     const bool whole = CalculateHashes();
     Close();
     if (!whole)

@@ -40,7 +40,8 @@ public:
     void CalculateFileHash(const CStringW& path, CStringW* out);
 
 private:
-    void OpenStream(const CStringW& path);
+    // Opens the file for reading; a failure throws with the context.
+    void OpenStream(const CStringW& path, const WCHAR* context);
     // False, leaving the lines alone, when the status asked to stop.
     bool CalculateHashes();
 
