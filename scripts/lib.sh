@@ -1,7 +1,7 @@
 # Shared by the scripts: the project's root and the installation of what a fresh Debian 12 lacks.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(g++ cmake ninja-build pkg-config libboost1.81-dev libicu-dev libcld2-dev libxslt1-dev libxml2-dev
-          libtinyxml2-dev libssl-dev libgtest-dev libgmock-dev clang-format)
+          libtinyxml2-dev libssl-dev libgtest-dev libgmock-dev clang-format groff-base)
 jobs="${WORDMILL_JOBS:-$(nproc)}"
 [ "$jobs" -gt 8 ] && jobs=8
 

@@ -5,6 +5,8 @@
 #include "Prefhold.h"
 #include "Text.h"
 
+void OnLibraryError(const std::u16string& text);
+
 namespace {
 
 // The host log's form of a failure: the first line tells what failed, after this prefix; a failure
@@ -13,16 +15,30 @@ constexpr std::u16string_view kLogErrorPrefix = u"ERROR: ";
 constexpr std::u16string_view kStdErrorLabel = u" std::exception";
 // Stands for an error the library logged without a text.
 constexpr char16_t kUntold[] = u"the library failed";
+// A message to the user is one line; the trace of a failed step has several.
+constexpr std::u16string_view kLineBreaks = u"\r\n";
 
-thread_local std::u16string* t_firstError = nullptr;
+thread_local CErrorCapture* t_capture = nullptr;
 
 void OnLog(const PREFHOLD::LogEntry& entry)
 {
-    if (entry.kind == PREFHOLD::LogEntryKind::Error && t_firstError && t_firstError->empty())
-        *t_firstError = entry.text.empty() ? std::u16string(kUntold) : entry.text;
+    if (entry.kind == PREFHOLD::LogEntryKind::Error)
+        OnLibraryError(entry.text);
 }
 
 }  // namespace
+
+void OnLibraryError(const std::u16string& text)
+{
+    CErrorCapture* const capture = t_capture;
+    if (!capture)
+        return;
+    if (capture->first_.empty())
+        capture->first_ = text.empty() ? std::u16string(kUntold) : text;
+    const bool trace = text.substr(0, kLogErrorPrefix.size()) == kLogErrorPrefix;
+    if (!text.empty() && !trace && text.find_first_of(kLineBreaks) == std::u16string::npos)
+        capture->messages_.push_back(Narrow(text));
+}
 
 void CaptureLibraryErrors()
 {
@@ -38,14 +54,14 @@ void CaptureLibraryErrors()
         hostLog->SetSink(OnLog);
 }
 
-CErrorCapture::CErrorCapture() : outer_(t_firstError)
+CErrorCapture::CErrorCapture() : outer_(t_capture)
 {
-    t_firstError = &first_;
+    t_capture = this;
 }
 
 CErrorCapture::~CErrorCapture()
 {
-    t_firstError = outer_;
+    t_capture = outer_;
 }
 
 std::string CErrorCapture::Reason() const

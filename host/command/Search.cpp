@@ -9,6 +9,7 @@
 
 #include "LibraryErrors.h"
 #include "PathArguments.h"
+#include "PlugInRecords.h"
 #include "Settings.h"
 #include "Text.h"
 #include "Walk.h"
@@ -110,6 +111,11 @@ int RunSearch(const CommandLine& line)
         output.Error(error);
         return kExitError;
     }
+    CPlugInRecords plugIns;
+    if (!plugIns.Load(settings, &error)) {
+        output.Error(error);
+        return kExitError;
+    }
     const auto matcher = Compile(line.kind, line.flags, line.expression, line.caseSensitive, settings, &error);
     if (!matcher) {
         output.Error(error);
@@ -134,7 +140,7 @@ int RunSearch(const CommandLine& line)
     }
     std::vector<std::unique_ptr<CWorker>> workers;
     for (int i = ThreadCount(line); i > 0; --i) {
-        auto worker = CWorker::Make(run, *matcher, nameMatcher.get(), &error);
+        auto worker = CWorker::Make(run, plugIns, *matcher, nameMatcher.get(), &error);
         if (!worker) {
             output.Error(error);
             return kExitError;

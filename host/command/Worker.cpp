@@ -30,8 +30,8 @@ constexpr char kCannotMakeWorker[] = "the library cannot make a search thread";
 
 }  // namespace
 
-std::unique_ptr<CWorker> CWorker::Make(CSearchRun& run, IPatternMatcher& matcher, IPatternMatcher* nameMatcher,
-                                       std::string* error)
+std::unique_ptr<CWorker> CWorker::Make(CSearchRun& run, const CPlugInRecords& plugIns, IPatternMatcher& matcher,
+                                       IPatternMatcher* nameMatcher, std::string* error)
 {
     const auto makeText = [&](std::shared_ptr<ITextLibData>* text) {
         return SUCCEEDED(WORDMILL::InitTextLibData(text, kLineEndOptions, kSevenBit, kMaxLineLength, kShareWriters,
@@ -44,6 +44,8 @@ std::unique_ptr<CWorker> CWorker::Make(CSearchRun& run, IPatternMatcher& matcher
         *error = kCannotMakeWorker;
         return nullptr;
     }
+    if (!plugIns.RegisterWith(*text, error))
+        return nullptr;
     if (run.line.hashKinds != 0)
         text->SetHashTypes(run.line.hashKinds);
     std::unique_ptr<CWorker> worker(new CWorker(run, std::move(text), std::move(clone)));
@@ -100,6 +102,7 @@ void CWorker::Search(const FileJob& job)
         run_.output.Error(job.display + ": " + FailureReason(job, capture, stats.get()));
         return;
     }
+    TellFallback(job, capture);
     if (!searcher_.Matched())
         return;
     ++run_.matched;
@@ -115,6 +118,26 @@ void CWorker::Search(const FileJob& job)
         run_.results->Add(item);
     } else {
         run_.output.Write(printed);
+    }
+}
+
+void CWorker::TellFallback(const FileJob& job, const CErrorCapture& logged)
+{
+    if (!logged.Any())
+        return;
+    if (logged.Messages().empty()) {
+        ++run_.errors;
+        run_.output.Error(job.display + ": " + logged.Reason());
+        return;
+    }
+    for (const std::string& message : logged.Messages()) {
+        {
+            const std::lock_guard lock(run_.toldMutex);
+            if (!run_.told.insert(message).second)
+                continue;
+        }
+        ++run_.errors;
+        run_.output.Error(message);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "CommandLine.h"
@@ -11,6 +13,7 @@
 #include "JobQueue.h"
 #include "LibraryErrors.h"
 #include "Output.h"
+#include "PlugInRecords.h"
 #include "Searcher.h"
 #include "wordmill/PatternMatcher.h"
 #include "wordmill/ResultList.h"
@@ -26,13 +29,17 @@ struct CSearchRun {
     std::shared_ptr<INTERNAL_RESULT_LIST::IResultList> results;
     std::atomic<int> matched{0};
     std::atomic<int> errors{0};
+    // The library's messages already shown: each is told once, whichever thread meets it.
+    std::mutex toldMutex{};
+    std::set<std::string> told{};
 };
 
 class CWorker final {
 public:
-    // Empty, with the reason in *error, when the library cannot make what a worker needs. nameMatcher
-    // may be empty: no --name.
-    static std::unique_ptr<CWorker> Make(CSearchRun& run, INTERNAL_IFC::IPatternMatcher& matcher,
+    // Empty, with the reason in *error, when the library cannot make what a worker needs or refuses a
+    // plug-in record. nameMatcher may be empty: no --name.
+    static std::unique_ptr<CWorker> Make(CSearchRun& run, const CPlugInRecords& plugIns,
+                                         INTERNAL_IFC::IPatternMatcher& matcher,
                                          INTERNAL_IFC::IPatternMatcher* nameMatcher, std::string* error);
 
     // Searches the queue's files until it is closed and empty, or the search is stopped.
@@ -44,6 +51,10 @@ private:
 
     void Search(const FileJob& job);
     bool NameMatches(const FileJob& job);
+    // The item was read, though not as configured: a registered reader failed and another took over.
+    // A message of the library (a plug-in it gives up on) is told once for the whole search; any other
+    // failure with the item's path.
+    void TellFallback(const FileJob& job, const CErrorCapture& logged);
     std::string FailureReason(const FileJob& job, const CErrorCapture& logged,
                               INTERNAL_IFC::ISearchContentStats* stats) const;
 

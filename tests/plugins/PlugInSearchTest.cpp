@@ -11,6 +11,7 @@
 #include "Wordmill/interpret/text/TextLibData.h"
 #include "Wordmill/linelist/LineList.h"
 #include "text/search/SearchFakes.h"
+#include "text/tools/ToolsTestSupport.h"
 #include "wordmill/ContainerItem.h"
 #include "wordmill/ItemCache.h"
 #include "wordmill/ItemNotification.h"
@@ -78,6 +79,7 @@ protected:
         TakeLogTexts();
     }
     ~PlugInSearch() override { TakeLogTexts(); }
+    void TearDown() override { EXPECT_EQ(toolstest::TempFolderFiles(), std::vector<std::string>()); }
 
     std::shared_ptr<INTERNAL_IFC::ISearchContentStats> Search(Searcher& searcher, const CStringW& path,
                                                               const std::shared_ptr<INTERNAL_IFC::IContainerItem>& item)
@@ -126,15 +128,16 @@ TEST_F(PlugInSearch, FindsTheTextThatAPlugInOrAFilterDelivers)
 TEST_F(PlugInSearch, TheNextSearchReadsTheHostsCacheWithoutThePlugIn)
 {
     constexpr BYTE kCached = 1;
-    text->RegisterInterpreter(
-        MakeRegistration(u"lin", MakeLibraryRecord(test_modules::kPlainLinesClass), nullptr, kCached));
+    text->RegisterInterpreter(MakeRegistration(u"lin", MakeLibraryRecord(test_modules::kLinesClass), nullptr, kCached));
     const CStringW path = folder.Write("doc.lin", "1 -1 plug-in foo\n2 -1 more\n");
     const auto item = std::make_shared<CItem>();
 
     Searcher first(u"foo");
     Search(first, path, item);
     EXPECT_TRUE(first.matched);
-    EXPECT_TRUE(AnyHolds(TakeJournal(), u"Open"));
+    const auto calls = TakeJournal();
+    EXPECT_TRUE(AnyHolds(calls, u"create"));
+    EXPECT_TRUE(AnyHolds(calls, u"Open"));
     ASSERT_TRUE(cache->entry->HasText());
 
     Searcher second(u"more");
@@ -146,17 +149,34 @@ TEST_F(PlugInSearch, TheNextSearchReadsTheHostsCacheWithoutThePlugIn)
 
 TEST_F(PlugInSearch, APlugInThatCannotBeMadeIsLoggedOnceAndTheDefaultInterpreterReadsTheFile)
 {
-    text->RegisterInterpreter(MakeRegistration(u"bad", MakeLibraryRecord(test_modules::kFailInitClass)));
-    const std::u16string failure = u"Extension Test.FailInit (*.bad) could not be loaded.";
-    for (const bool firstFile : {true, false}) {
-        Searcher searcher(u"foo");
-        const auto stats = Search(searcher, folder.Write(firstFile ? "a.bad" : "b.bad", "default foo"), nullptr);
-        EXPECT_EQ(searcher.seenTexts, Texts{u"default foo"});
-        const auto notification = stats->GetNotification();
-        ASSERT_TRUE(notification);
-        EXPECT_EQ(notification->GetType(), INTERNAL_IFC::kNotificationInformation);
-        EXPECT_EQ(notification->GetMessage(), CStringW(GetLocalizedString(TextId::RegisteredReaderFailed)));
-        EXPECT_EQ(AnyHolds(TakeLogTexts(), failure), firstFile);
+    struct Case {
+        std::string extension;
+        std::shared_ptr<INTERNAL_IFC::IConfigInterpreter> record;
+        std::u16string failure;
+    };
+    const Case cases[] = {
+        {"bad", MakeLibraryRecord(test_modules::kFailInitClass),
+         u"Extension Test.FailInit (*.bad) could not be loaded."},
+        {"gone",
+         MakeRecord({{PREFHOLD::RecordField::Type, u"textinterpreter"},
+                     {PREFHOLD::RecordField::ProgID, u"Test.Gone"},
+                     {PREFHOLD::RecordField::Library, u"WmTestGone.dll"}}),
+         u"Extension Test.Gone (*.gone) could not be loaded."},
+    };
+    for (const Case& c : cases) {
+        text->RegisterInterpreter(MakeRegistration(std::u16string(c.extension.begin(), c.extension.end()), c.record));
+        for (const bool firstFile : {true, false}) {
+            SCOPED_TRACE(c.extension + (firstFile ? " first" : " second"));
+            Searcher searcher(u"foo");
+            const auto stats =
+                Search(searcher, folder.Write((firstFile ? "a." : "b.") + c.extension, "default foo"), nullptr);
+            EXPECT_EQ(searcher.seenTexts, Texts{u"default foo"});
+            const auto notification = stats->GetNotification();
+            ASSERT_TRUE(notification);
+            EXPECT_EQ(notification->GetType(), INTERNAL_IFC::kNotificationInformation);
+            EXPECT_EQ(notification->GetMessage(), CStringW(GetLocalizedString(TextId::RegisteredReaderFailed)));
+            EXPECT_EQ(AnyHolds(TakeLogTexts(), c.failure), firstFile);
+        }
     }
 }
 
