@@ -34,7 +34,8 @@ public:
     virtual ~IFileConverter() = default;
     // Has the plug-in write source, converted to format, to destination; progress may be null. A
     // conversion meta data file that the plug-in names but that cannot be read is logged, and the
-    // conversion still succeeds without text-meta and text files.
+    // conversion still succeeds without text-meta and text files: the files beside destination named
+    // after it are deleted, since nothing else names them.
     virtual HRESULT Convert(const CStringW& source, const CStringW& destination, const CStringW& format,
                             IWorkProgress* progress) = 0;
     // The files that the meta data of the last conversion named; empty when there were none. S_OK.

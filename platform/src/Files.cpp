@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "PosixFile.h"
@@ -256,4 +258,30 @@ BOOL RemoveDirectoryW(LPCWSTR path)
 {
     std::string posix;
     return ToPosix(path, &posix) && (rmdir(posix.c_str()) == 0 || FailFromErrno());
+}
+
+int DeleteFilesNamedAfter(LPCWSTR path)
+{
+    std::string posix;
+    if (!ToPosix(path, &posix))
+        return 0;
+    const size_t slash = posix.rfind('/');
+    if (slash == std::string::npos)
+        return 0;
+    const std::string folder = slash == 0 ? "/" : posix.substr(0, slash);
+    const std::string prefix = posix.substr(slash + 1) + '.';
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+    if (!dir)
+        return 0;
+    int deleted = 0;
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        struct stat status;
+        if (name.size() <= prefix.size() || !name.starts_with(prefix) ||
+            fstatat(dirfd(dir.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        if (unlinkat(dirfd(dir.get()), entry->d_name, 0) == 0)
+            ++deleted;
+    }
+    return deleted;
 }

@@ -135,4 +135,20 @@ TEST_F(Files, Folders)
     EXPECT_TRUE(RemoveDirectoryW(Path("private").c_str()));
 }
 
+TEST_F(Files, DeletesOnlyTheFilesNamedAfterAnOutput)
+{
+    for (const char* name : {"out.tmp", "out.tmp.txt", "out.tmp.1.doc", "out.tmpx", "out.tm", "other.tmp.txt"})
+        std::ofstream(folder_.path() / name) << name;
+    std::filesystem::create_directory(folder_.path() / "out.tmp.folder");
+    std::filesystem::create_symlink(folder_.path() / "other.tmp.txt", folder_.path() / "out.tmp.link");
+    EXPECT_EQ(DeleteFilesNamedAfter(Path("out.tmp").c_str()), 2);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.tmp.txt", "out.tm", "out.tmp", "out.tmp.folder", "out.tmp.link",
+                                              "out.tmpx"}));
+    EXPECT_EQ(DeleteFilesNamedAfter(Path("missing/out.tmp").c_str()), 0);
+}
+
 }  // namespace

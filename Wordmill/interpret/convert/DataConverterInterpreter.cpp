@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "ConvertStreams.h"
 #include "EmbeddedMarkers.h"
 #include "LanguageIds.h"
 #include "Spoolkit.h"
@@ -16,6 +15,8 @@
 #include "Wordmill/textutil/SaveText.h"
 #include "common/StringUtil.h"
 #include "common/TempName.h"
+#include "platform/Files.h"
+#include "platform/LastError.h"
 #include "wordmill/CreateType.h"
 #include "wordmill/Error.h"
 #include "wordmill/OpenFile.h"
@@ -89,15 +90,21 @@ void AppendAttachments(const std::vector<const CAttachRef*>& attachments, std::u
     }
 }
 
-// Replaces the file's content by the text in UTF-16 little-endian with its byte-order mark.
+// Replaces the file's content by the text in UTF-16 little-endian with its byte-order mark. The text
+// goes to a new temporary file that takes the file's place only once it is whole: a write that fails
+// part way leaves the plug-in's text as it was.
 void WriteText(const CStringW& path, const std::u16string& text)
 {
+    constexpr int kReserved = 0;
     std::shared_ptr<INTERNAL_IFC::IFileStream> stream;
-    WM_THROW_IF_FAILED(OpenForRewrite(path, &stream), u"Writing text back to file");
+    std::u16string merged;
+    WM_THROW_IF_FAILED(SPOOLKIT::CreateTempFileStream(kReserved, &stream, &merged), u"Writing text back to file");
     CFileStreamWrapper writer(stream);
     WM_THROW_IF_FAILED(CSaveText(OUTPUTENCODING::kUtf16LE).SaveWString(&writer, text),
                        u"Saving new text with replaced references");
     WM_THROW_IF_FAILED(stream->Close(), u"Closing merged text file");
+    if (!MoveFileExW(merged.c_str(), path.GetString(), MOVEFILE_REPLACE_EXISTING))
+        WM_THROW_IF_FAILED(HRESULT_FROM_WIN32(GetLastError()), u"Replacing text file with merged text");
 }
 
 }  // namespace
@@ -207,7 +214,11 @@ HRESULT CDataConverterInterpreter::LoadMetaData(const std::u16string& metaPath, 
     return Boundary(__FILE__, [&] {
         WM_THROW_IF_FAILED(SPOOLKIT::RegisterTempFile(metaPath, &metaFile_), u"Registering meta file");
         metaData_ = std::make_unique<CConversionMetaData>();
-        WM_THROW_IF_FAILED(metaData_->Load(CStringW(metaPath)), u"Loading meta data");
+        if (const HRESULT loaded = metaData_->Load(CStringW(metaPath)); FAILED(loaded)) {
+            // The files that unreadable meta data names are known to nobody else.
+            DeleteFilesNamedAfter(textPath.GetString());
+            WM_THROW_IF_FAILED(loaded, u"Loading meta data");
+        }
         const auto& list = metaData_->GetAttachments();
         if (!list || list->empty())
             return;

@@ -4,6 +4,7 @@
 #include "Spoolkit.h"
 #include "Wordmill/frame/Boundary.h"
 #include "Wordmill/frame/ErrorCodes.h"
+#include "platform/Files.h"
 #include "wordmill/Error.h"
 
 namespace {
@@ -27,8 +28,11 @@ HRESULT CExternalFileConverter::Convert(const CStringW& source, const CStringW& 
             return;
         TempFilePtr metaFile;
         WM_THROW_IF_FAILED(SPOOLKIT::RegisterTempFile(metaPath, &metaFile), u"Registering meta file");
-        if (const HRESULT hr = LoadMetaData(CStringW(metaFile->GetPath())); FAILED(hr))
+        if (const HRESULT hr = LoadMetaData(CStringW(metaFile->GetPath())); FAILED(hr)) {
             LogMetaDataFailure(hr, source);
+            // The files that unreadable meta data names are known to nobody else.
+            DeleteFilesNamedAfter(destination.GetString());
+        }
     });
 }
 

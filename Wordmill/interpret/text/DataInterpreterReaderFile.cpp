@@ -9,7 +9,8 @@
 CDataInterpreterReaderFile::CDataInterpreterReaderFile(std::shared_ptr<INTERNAL_IFC::IFileStream> stream, int start)
     : stream_(std::move(stream))
 {
-    SeekStream(stream_.get(), start);
+    // A reader left where the encoding detection stopped would hand out the mark, or skip text, as text.
+    WM_THROW_IF_FAILED(SeekStream(stream_.get(), start), u"Seeking to the start of the text");
 }
 
 HRESULT CDataInterpreterReaderFile::Close()

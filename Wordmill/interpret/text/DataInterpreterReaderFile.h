@@ -21,7 +21,7 @@ public:
     std::shared_ptr<INTERNAL_IFC::IDataInterpreterInfo> GetInfo() override;
 
 protected:
-    // Positions the stream at start; a failed seek is logged and does not stop the construction.
+    // Positions the stream at start; throws when the stream cannot be positioned.
     CDataInterpreterReaderFile(std::shared_ptr<INTERNAL_IFC::IFileStream> stream, int start);
 
     INTERNAL_IFC::IFileStream& Stream() { return *stream_; }

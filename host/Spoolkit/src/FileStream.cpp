@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/LastError.h"
+#include "platform/StreamFaults.h"
 
 namespace SPOOLKIT::detail {
 
@@ -19,6 +20,13 @@ constexpr size_t kMaxSystemTransfer = 0x7FFFF000;
 
 constexpr HRESULT kClosedStream = HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE);
 constexpr HRESULT kNothingWritten = HRESULT_FROM_WIN32(ERROR_WRITE_FAULT);
+
+// The failure that a test's fault plan chose for this call, or S_OK.
+HRESULT PlannedFault(PLATFORM::StreamCall call)
+{
+    DWORD error = ERROR_SUCCESS;
+    return PLATFORM::StreamCallFails(call, &error) ? HRESULT_FROM_WIN32(error) : S_OK;
+}
 
 int ToSystemOrigin(DWORD origin)
 {
@@ -56,8 +64,11 @@ HRESULT CFileStream::Close()
 {
     if (!file_)
         return S_OK;
+    const HRESULT fault = PlannedFault(PLATFORM::StreamCall::Close);
     // close() releases the descriptor even when it reports an error (a late write failure).
     const int result = ::close(file_.release());
+    if (FAILED(fault))
+        return fault;
     return result == 0 ? S_OK : HResultFromErrno();
 }
 
@@ -69,6 +80,8 @@ HRESULT CFileStream::Read(void* buffer, ULONG count, ULONG* read)
         return kClosedStream;
     if (!buffer && count)
         return E_POINTER;
+    if (const HRESULT fault = PlannedFault(PLATFORM::StreamCall::Read); FAILED(fault))
+        return fault;
     auto* bytes = static_cast<BYTE*>(buffer);
     size_t done = 0;
     // A short read of the system is not the end of the file: only a read of 0 bytes is.
@@ -101,6 +114,8 @@ HRESULT CFileStream::Write(const void* data, ULONG count, ULONG* written)
         return E_ACCESSDENIED;
     if (!data && count)
         return E_POINTER;
+    if (const HRESULT fault = PlannedFault(PLATFORM::StreamCall::Write); FAILED(fault))
+        return fault;
     const auto* bytes = static_cast<const BYTE*>(data);
     size_t done = 0;
     while (done < count) {
@@ -128,6 +143,8 @@ HRESULT CFileStream::Seek(LONGLONG offset, DWORD origin, ULONGLONG* newPosition)
     const int systemOrigin = ToSystemOrigin(origin);
     if (systemOrigin < 0)
         return E_INVALIDARG;
+    if (const HRESULT fault = PlannedFault(PLATFORM::StreamCall::Seek); FAILED(fault))
+        return fault;
     const off_t position = ::lseek(file_.get(), static_cast<off_t>(offset), systemOrigin);
     if (position < 0)
         return HResultFromErrno();
@@ -142,6 +159,8 @@ HRESULT CFileStream::Stat(STATSTG* status, DWORD /*flags: the status carries no 
         return E_POINTER;
     if (!file_)
         return kClosedStream;
+    if (const HRESULT fault = PlannedFault(PLATFORM::StreamCall::Stat); FAILED(fault))
+        return fault;
     ULONGLONG size = 0;
     if (!GetFileSize(file_, &size))
         return HResultFromLastError(ERROR_INVALID_HANDLE);

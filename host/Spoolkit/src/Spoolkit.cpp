@@ -9,6 +9,7 @@
 #include "TempStore.h"
 #include "platform/LastError.h"
 #include "platform/Paths.h"
+#include "platform/StreamFaults.h"
 
 namespace SPOOLKIT {
 
@@ -32,6 +33,8 @@ HRESULT OpenStream(const std::u16string& path, DWORD access, DWORD shareMode, DW
     if (!out)
         return E_POINTER;
     SetLastError(ERROR_SUCCESS);
+    if (DWORD error; PLATFORM::StreamCallFails(PLATFORM::StreamCall::Open, &error))
+        return HRESULT_FROM_WIN32(error);
     FileDescriptor file = OpenRegularFile(path, access, shareMode, creation);
     if (!file)
         return HResultFromLastError(kUnexplainedOpenFailure);
@@ -79,6 +82,8 @@ HRESULT CreateTempFileStream(int /*reserved*/, std::shared_ptr<INTERNAL_IFC::IFi
     if (const HRESULT hr = detail::GetTempFolder(&posixPath); FAILED(hr))
         return hr;
     posixPath.append(kTempFileStem).append(kTempFileSuffix);
+    if (DWORD error; PLATFORM::StreamCallFails(PLATFORM::StreamCall::Create, &error))
+        return HRESULT_FROM_WIN32(error);
     FileDescriptor file(::mkostemps(posixPath.data(), static_cast<int>(kTempFileSuffix.size()), O_CLOEXEC));
     if (!file)
         return HResultFromErrno();

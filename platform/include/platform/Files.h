@@ -81,3 +81,7 @@ BOOL MoveFileExW(LPCWSTR existing, LPCWSTR destination, DWORD flags);
 BOOL CopyFileW(LPCWSTR existing, LPCWSTR destination, BOOL failIfExists);
 BOOL CreateDirectoryW(LPCWSTR path, DWORD mode = kDefaultFolderMode);
 BOOL RemoveDirectoryW(LPCWSTR path);
+// Deletes the files beside path whose names are path's name, a dot and more ("out.tmp.txt" beside
+// "out.tmp"): what a converter made next to the output it was given. path itself stays, and so does
+// anything that is not a file. Returns how many went.
+int DeleteFilesNamedAfter(LPCWSTR path);
