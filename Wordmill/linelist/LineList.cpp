@@ -252,13 +252,19 @@ void CLineList::RemoveLinesAtOrAfter(int lineNumber)
     std::erase_if(lines_, [&](const auto& line) { return line->GetLineNumber() >= lineNumber; });
 }
 
+// The text object and the engines trim a list at the end of its search while the host may be reading
+// it: the hits and the lines change under the lock.
 template <typename Filter>
 bool CLineList::RemoveLinesWhereHitsEmptied(Filter filter)
 {
-    return std::erase_if(lines_, [&](const auto& line) {
-               const auto hits = line->GetHitListMgr();
-               return filter(*hits) && hits->IsEmpty();
-           }) > 0;
+    const auto lock = Lock();
+    const bool removed = std::erase_if(lines_, [&](const auto& line) {
+                             const auto hits = line->GetHitListMgr();
+                             return filter(*hits) && hits->IsEmpty();
+                         }) > 0;
+    if (removed)
+        memoryUsage_ = kNotComputed;
+    return removed;
 }
 
 bool CLineList::KeepStatus2Hits()

@@ -83,10 +83,10 @@ public:
     virtual void RemoveLinesAtOrBefore(int lineNumber) = 0;
     // No lock.
     virtual void RemoveLinesAtOrAfter(int lineNumber) = 0;
-    // No lock. Keeps only confirmed hits and removes the lines left without any; true when a line was
+    // Locks. Keeps only confirmed hits and removes the lines left without any; true when a line was
     // removed. The file-name line is not touched.
     virtual bool KeepStatus2Hits() = 0;
-    // No lock. The same with the hits of the terms.
+    // Locks. The same with the hits of the terms.
     virtual bool RemoveHitsOfTerms(const std::vector<int>& termIndexes) = 0;
 };
 
