@@ -29,7 +29,9 @@ void CDataInterpreterCacheReader::WriteTextFile(std::shared_ptr<ITempFile>* out)
         WM_THROW_IF_FAILED(kMissingInput, u"Checking for a cache entry");
     CStringA bytes;
     entry_->GetText(&bytes);
-    const CStringW text = MultiByteToCString(entry_->GetCodePage(), bytes);
+    CStringW text;
+    WM_THROW_IF_FAILED(MultiByteToCString(entry_->GetCodePage(), bytes.GetString(), bytes.GetLength(), &text),
+                       u"Converting utf-8 to wide");
 
     constexpr int kReserved = 0;
     std::shared_ptr<IFileStream> stream;

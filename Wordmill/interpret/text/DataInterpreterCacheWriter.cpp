@@ -120,7 +120,9 @@ void CDataInterpreterCacheWriter::StoreText()
     // The file is hashed only once the inner interpreter lets go of it.
     CloseInner();
     CStringW hash;
-    CFileHashInterpreter(FILEHASH::kSha1, cancellation_).CalculateFileHash(path_, &hash);
+    // The hash interpreter logs its own failure; this entry names the caching step.
+    WM_THROW_IF_FAILED(CFileHashInterpreter(FILEHASH::kSha1, cancellation_).HashFile(path_, &hash),
+                       u"Hashing file for cache");
     std::shared_ptr<ITempFile> metaFile;
     WM_THROW_IF_FAILED(CForwardSide<IDataInterpreterMeta>::GetMetaFile(&metaFile), u"Getting meta file for caching");
     WM_THROW_IF_FAILED(cache_->StoreText(item_, text, codePage, hash, info_, metaFile), u"Caching item");

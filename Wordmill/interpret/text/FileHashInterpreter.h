@@ -35,11 +35,10 @@ public:
 
     // A boundary: the hash line of the first selected kind in *out, or a logged failure.
     HRESULT HashFile(const CStringW& path, CStringW* out);
-    // HashFile for callers inside a boundary of their own: throws CCP_Exception (kOperationCancelled
-    // when cancelled), logs nothing.
-    void CalculateFileHash(const CStringW& path, CStringW* out);
 
 private:
+    // The work of HashFile: throws CCP_Exception (kOperationCancelled when cancelled), logs nothing.
+    void CalculateFileHash(const CStringW& path, CStringW* out);
     // Opens the file for reading; a failure throws with the context.
     void OpenStream(const CStringW& path, const WCHAR* context);
     // False, leaving the lines alone, when the status asked to stop.

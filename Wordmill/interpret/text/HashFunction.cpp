@@ -9,6 +9,8 @@ CHashFunction::CHashFunction(const CStringW& algorithmId, const CStringW& displa
 
 HRESULT CHashFunction::HashData(const BYTE* data, ULONG length)
 {
+    if (!digest_.IsRunning())
+        return kInvalidArgument;
     return digest_.Update(data, length) ? S_OK : kHashFailed;
 }
 

@@ -17,7 +17,7 @@ namespace INTERNAL_IFC {
 class IHashFunction {
 public:
     virtual ~IHashFunction() = default;
-    // Feeds bytes to the hash started by Init; kHashFailed when none is running.
+    // Feeds bytes to the hash started by Init; kInvalidArgument when none is running.
     virtual HRESULT HashData(const BYTE* data, ULONG length) = 0;
     // The digest of everything fed since Init, which ends that hash; null when no hash was running
     // or the digest could not be made.

@@ -159,16 +159,33 @@ TEST(EncodingDetection, ReadsTheStartOnceAndTestsUtf8FromTheFirstByte)
     }
 }
 
-TEST(EncodingDetection, FailedReadIsReturnedAndNoReaderMade)
+// A reader that could not seek to the start of its text would hand out the mark, or skip text.
+TEST(EncodingDetection, FailedReadOrSeekIsReturnedAndNoReaderMade)
 {
-    const auto stream = MakeStream(ToBytes("abc"));
-    stream->failReads = true;
-    std::shared_ptr<INTERNAL_IFC::IDataInterpreterReader> reader;
-    int codePage = 77;
-    EXPECT_EQ(CreateReaderForStream(*MakeConfig(kDefaultMaxLineLength), stream, 0, false, &reader, &codePage),
-              CMemoryStream::kInjectedFailure);
-    EXPECT_FALSE(reader);
-    EXPECT_EQ(codePage, 77);
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool failReads;
+    } cases[] = {
+        {"a failed read", "abc", true},
+        {"a failed seek back for the UTF-8 test", "abc", false},
+        {"a failed seek of the reader past the mark",
+         "\xFF\xFE"
+         "a\0",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto stream = MakeStream(ToBytes(c.bytes));
+        stream->failReads = c.failReads;
+        stream->failSeeks = !c.failReads;
+        std::shared_ptr<INTERNAL_IFC::IDataInterpreterReader> reader;
+        int codePage = 77;
+        EXPECT_EQ(CreateReaderForStream(*MakeConfig(kDefaultMaxLineLength), stream, 0, false, &reader, &codePage),
+                  CMemoryStream::kInjectedFailure);
+        EXPECT_FALSE(reader);
+        EXPECT_EQ(codePage, 77);
+    }
 }
 
 TEST(EncodingDetection, Utf8LikelihoodJudgesTheShapeOfTheBytes)

@@ -153,6 +153,28 @@ TEST(LineLoop, LinesAfterTheLastWantedLineAreReadButNotMatched)
     EXPECT_EQ(searcher.lastLines, std::vector<int>{12});
 }
 
+// The list refuses the third found line: no line is matched after that, and the user is told that
+// found lines were left out. With the binary check on, the rest is still read for the check alone.
+TEST(LineLoop, AFullTargetListEndsTheMatchingAndSaysSo)
+{
+    constexpr int kSmallListLimit = 2;
+    TestFolder folder;
+    const CStringW path = folder.Write("many.txt", "foo 1\nfoo 2\nfoo 3\nfoo 4\nfoo 5\n");
+    for (const bool skipCheck : {true, false}) {
+        SCOPED_TRACE(skipCheck);
+        CTextLibData text(search_fakes::Config());
+        Searcher searcher(u"foo");
+        searcher.skipBinaryCheck = skipCheck;
+        INTERNAL_LINELIST::CLineList list(kSmallListLimit);
+        const Outcome run = Search(text, path, searcher, 0, 0, kReadAll, list);
+        EXPECT_EQ(run.matched, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(run.shown, (Lines{"1:foo 1", "2:foo 2"}));
+        EXPECT_EQ(searcher.lastLines, std::vector<int>{skipCheck ? 3 : 6});
+        ASSERT_TRUE(run.stats->GetNotification());
+        EXPECT_EQ(run.stats->GetNotification()->GetMessage(), CStringW(GetLocalizedString(TextId::LinesNoLongerKept)));
+    }
+}
+
 TEST(LineLoop, ABinaryFileIsNeverTakenThoughItsMatchCameFirst)
 {
     std::string content = "foo 1\nbar\n";
@@ -216,6 +238,27 @@ TEST(LineLoop, AnInvalidLineNumberEndsTheReadingAndKeepsWhatWasFound)
     EXPECT_FALSE(run.stats->HasErrorNotification());
     // The gathered text keeps the line without padding towards its number.
     EXPECT_EQ(run.stats->GetText(), CStringW(u"foo 1\r\nfoo max"));
+}
+
+// An empty text is worth a word only when it came from a document format.
+TEST(LineLoop, AnExtractorThatYieldsNoTextSaysSo)
+{
+    for (const bool extractor : {true, false}) {
+        SCOPED_TRACE(extractor);
+        const auto plugIn = std::make_shared<fakes::Interpreter>(std::vector<fakes::Line>{});
+        plugIn->textExtractor = extractor;
+        WithScript script(plugIn);
+        Searcher searcher(u"foo");
+        INTERNAL_LINELIST::CLineList list(kListLimit);
+        const Outcome run = Search(*script.text, script.path, searcher, 0, 0, kReadAll, list);
+        EXPECT_EQ(plugIn->opens, 1);
+        const auto notification = run.stats->GetNotification();
+        ASSERT_EQ(notification != nullptr, extractor);
+        if (notification) {
+            EXPECT_EQ(notification->GetType(), kNotificationInformation);
+            EXPECT_EQ(notification->GetMessage(), CStringW(GetLocalizedString(TextId::NoTextExtracted)));
+        }
+    }
 }
 
 TEST(LineLoop, ALineGetsOnlyTheAlternateNumberItsSourceGaveIt)

@@ -178,7 +178,12 @@ TEST_F(CacheWriterTest, AFileThatCannotBeHashedStoresNothingAndStillCloses)
     ASSERT_EQ(writer.Open(CStringW(folder_.Windows("missing.txt"))), S_OK);
     EXPECT_EQ(writer.Close(), S_OK);
     EXPECT_TRUE(cache_->stored.empty());
-    EXPECT_EQ(log.Entries().size(), 1u);
+    // The hash's own failure, then the caching step that needed it.
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].result, entries[0].result);
+    EXPECT_EQ(entries[1].text.rfind(u"ERROR: Hashing file for cache failed\r\n\r\n", 0), 0u)
+        << std::string(entries[1].text.begin(), entries[1].text.end());
 }
 
 class CachedEntry final : public IItemCacheEntry {

@@ -36,6 +36,22 @@ CStringW HashLine(const char16_t* name, const char16_t* digest)
     return CStringW(name) + u":" + digest;
 }
 
+// A hash function takes data only between Init and Finish, and Finish ends the hash.
+TEST(FileHash, AHashFunctionTakesDataOnlyOnceStarted)
+{
+    constexpr BYTE kAbc[] = {'a', 'b', 'c'};
+    CHashFunction function(u"SHA1", u"SHA-1");
+    EXPECT_EQ(function.HashData(kAbc, sizeof kAbc), kInvalidArgument);
+    EXPECT_FALSE(function.Finish());
+    ASSERT_EQ(function.Init(), S_OK);
+    EXPECT_EQ(function.HashData(kAbc, sizeof kAbc), S_OK);
+    const auto digest = function.Finish();
+    ASSERT_TRUE(digest);
+    EXPECT_EQ(CStringW(BytesToHex(digest->data(), static_cast<int>(digest->size()))), CStringW(kPublished[0].abc));
+    EXPECT_EQ(function.HashData(kAbc, sizeof kAbc), kInvalidArgument);
+    EXPECT_EQ(CHashFunction(u"SHA3", u"").Init(), kHashFailed);
+}
+
 TEST(FileHash, BlockBordersDoNotChangeTheDigest)
 {
     ScratchFolder folder;
