@@ -58,10 +58,12 @@ bool CCharFuncW::IsWordChar(WCHAR ch)
     return ch == u'_' || _iswalnum_l(ch, GetWideLocale()) != 0;
 }
 
+// Every line passes here: the locale is looked up once per text, not once per character.
 void CCharFuncW::MakeLower(CStringW& text)
 {
+    const _locale_t locale = GetWideLocale();
     for (WCHAR& ch : text.str())
-        ch = ToLower(ch);
+        ch = _towlower_l(ch, locale);
 }
 
 }  // namespace BOOLEANEXPRESSION

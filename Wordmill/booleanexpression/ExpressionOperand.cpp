@@ -6,6 +6,9 @@
 
 #include "Wordmill/booleanexpression/ExpressionOperandFile.h"
 #include "Wordmill/booleanexpression/OperandVisitors.h"
+#include "Wordmill/booleanexpression/PlainTextEngine.h"
+#include "Wordmill/booleanexpression/PlainTextFind.h"
+#include "Wordmill/booleanexpression/TextOperand.h"
 
 namespace BOOLEANEXPRESSION {
 
@@ -202,12 +205,31 @@ bool CExpressionOperandLine<C>::Evaluate(const LinePtr& line, const String& text
 {
     if (!this->TakesPart(*line))
         return false;
+    // A term that does not occur evaluates to false: the children learn it without a search.
+    if (const CTermPrefilter<C>* prefilter = Prefilter(); prefilter && !prefilter->MayHoldAny(text)) {
+        for (std::size_t i = 0; i < withoutTerms_.walked; ++i)
+            this->children_[i]->SetRawResult(false);
+        return withoutTerms_.holds;
+    }
+    const Decision decision = Decide([&](COperandLine<C>& child) { return child.Evaluate(line, text); }, true);
+    if (decision.deactivates)
+        this->Deactivate();
+    return decision.holds;
+}
+
+template <typename C>
+template <typename RawResult>
+typename CExpressionOperandLine<C>::Decision CExpressionOperandLine<C>::Decide(RawResult&& rawResult, bool store)
+{
     const bool evaluateAll = this->compositeChild_ || this->conditionedChild_;
     std::optional<bool> state;
     bool seenOr = false;
     bool rangeAlive = true;
+    std::size_t walked = 0;
     for (const auto& child : this->children_) {
-        const bool holds = child->SetRawResult(child->Evaluate(line, text)) != child->IsNegated();
+        ++walked;
+        const bool raw = rawResult(*child);
+        const bool holds = (store ? child->SetRawResult(raw) : raw) != child->IsNegated();
         if (Base::IsOrJoined(*child)) {
             seenOr = true;
             if (holds)
@@ -222,9 +244,30 @@ bool CExpressionOperandLine<C>::Evaluate(const LinePtr& line, const String& text
         if ((!holds || wasFalse) && !evaluateAll)
             break;
     }
-    if (!rangeAlive && !seenOr)
-        this->Deactivate();
-    return state == true;
+    return {state == true, !rangeAlive && !seenOr, walked};
+}
+
+template <typename C>
+const CTermPrefilter<C>* CExpressionOperandLine<C>::Prefilter()
+{
+    using PlainText = CTextOperand<COperandLine<C>, CPlainTextEngine<C, CPlainTextFind<C>>, C>;
+    if (prefilterChecked_)
+        return prefilter_.get();
+    prefilterChecked_ = true;
+    if (this->children_.size() < CTermPrefilter<C>::kMinTerms)
+        return nullptr;
+    auto prefilter = std::make_shared<CTermPrefilter<C>>();
+    for (const auto& child : this->children_) {
+        auto* term = dynamic_cast<PlainText*>(child.get());
+        if (!term || child->HasConditions())
+            return nullptr;
+        prefilter->Add(term->GetEngine().GetSearchText());
+    }
+    // The children have no line conditions: the walk with every raw result false is the same on every
+    // line, and changes nothing but the children's raw results.
+    withoutTerms_ = Decide([](COperandLine<C>&) { return false; }, false);
+    prefilter_ = std::move(prefilter);
+    return prefilter_.get();
 }
 
 template <typename C>

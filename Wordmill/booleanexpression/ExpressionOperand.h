@@ -21,6 +21,7 @@
 
 #include "Wordmill/booleanexpression/MatchCriteria.h"
 #include "Wordmill/booleanexpression/Operand.h"
+#include "Wordmill/booleanexpression/TermPrefilter.h"
 #include "wordmill/SearchTerms.h"
 
 namespace INTERNAL_IFC {
@@ -127,6 +128,26 @@ public:
     // A non-negated AND-joined child whose line range is passed makes the node inactive for good,
     // unless the node has OR-joined children.
     bool Evaluate(const LinePtr& line, const String& text) override;
+
+private:
+    struct Decision {
+        bool holds = false;
+        bool deactivates = false;
+        // The children walked, in order, before the decision was reached.
+        std::size_t walked = 0;
+    };
+
+    // The walk over the children that Evaluate makes; rawResult gives each child's raw result, which
+    // the child keeps when store is set.
+    template <typename RawResult>
+    Decision Decide(RawResult&& rawResult, bool store);
+    // Set on the first evaluation, when the children are final: a node of enough plain-text terms
+    // without line conditions skips their searches on a line its prefilter rejects.
+    const CTermPrefilter<C>* Prefilter();
+
+    std::shared_ptr<const CTermPrefilter<C>> prefilter_;
+    Decision withoutTerms_;
+    bool prefilterChecked_ = false;
 };
 
 extern template class CExpressionOperand<COperandLine<CCharFuncA>, CExpressionOperandLine<CCharFuncA>>;

@@ -95,17 +95,18 @@ std::vector<Piece::Hit> HitsOf(INTERNAL_IFC::ITextLine& line)
     return spans;
 }
 
-void AddPlain(std::vector<Piece>& pieces, INTERNAL_IFC::ITextLine& line, bool found)
+// Only colour shows the hits: without it they are not read.
+void AddPlain(std::vector<Piece>& pieces, INTERNAL_IFC::ITextLine& line, bool found, bool color)
 {
     pieces.push_back({line.GetLineNumber(), line.GetColumnOffset(), line.GetText().str(), found,
-                      found ? HitsOf(line) : std::vector<Piece::Hit>()});
+                      found && color ? HitsOf(line) : std::vector<Piece::Hit>()});
 }
 
 void AddAll(std::vector<Piece>& pieces, INTERNAL_IFC::ILineList& lines)
 {
     for (int i = 0; i < lines.GetCount(); ++i)
         if (const auto line = lines.GetAt(i))
-            AddPlain(pieces, *line, false);
+            AddPlain(pieces, *line, false, false);
 }
 
 bool Before(const Piece& a, int number, int column)
@@ -166,10 +167,10 @@ std::string CFormat::Lines(const std::string& display, INTERNAL_IFC::ILineList& 
             block.before = around->GetLinesBefore()->GetCount();
             block.after = around->GetLinesAfter()->GetCount();
             AddAll(block.pieces, *around->GetLinesBefore());
-            AddPlain(block.pieces, *line, true);
+            AddPlain(block.pieces, *line, true, color_);
             AddAll(block.pieces, *around->GetLinesAfter());
         } else {
-            AddPlain(block.pieces, *line, true);
+            AddPlain(block.pieces, *line, true, color_);
         }
         blocks.push_back(std::move(block));
     }
@@ -183,10 +184,10 @@ std::string CFormat::Lines(const std::string& display, INTERNAL_IFC::ILineList& 
     std::vector<Shown> shown;
     int lastColumn = INT_MIN;
     const Block* previous = nullptr;
-    for (const Block& block : blocks) {
+    for (Block& block : blocks) {
         const int printedBefore = shown.empty() ? INT_MIN : shown.back().line.number;
         bool first = true;
-        for (const Piece& piece : block.pieces) {
+        for (Piece& piece : block.pieces) {
             if (!shown.empty() && Before(piece, shown.back().line.number, lastColumn))
                 continue;
             lastColumn = piece.column;
@@ -202,7 +203,7 @@ std::string CFormat::Lines(const std::string& display, INTERNAL_IFC::ILineList& 
             } else {
                 const bool apart = first && previous && block.before == linesBefore_ &&
                                    previous->after == linesAfter_ && piece.number > printedBefore + 1;
-                shown.push_back({piece, apart});
+                shown.push_back({std::move(piece), apart});
             }
             first = false;
         }

@@ -2,6 +2,7 @@
 // The files the walk found, waiting for a worker thread. Any thread may call.
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <mutex>
 
@@ -11,11 +12,14 @@ class CJobQueue final {
 public:
     void Push(FileJob job)
     {
+        bool wake = false;
         {
             std::lock_guard lock(mutex_);
             jobs_.push_back(std::move(job));
+            wake = waiting_ > 0 && jobs_.size() >= kJobsPerWake;
         }
-        ready_.notify_one();
+        if (wake)
+            ready_.notify_one();
     }
     // No more jobs will come.
     void Close()
@@ -30,7 +34,11 @@ public:
     bool Pop(FileJob* job)
     {
         std::unique_lock lock(mutex_);
-        ready_.wait(lock, [this] { return closed_ || !jobs_.empty(); });
+        if (jobs_.empty()) {
+            ++waiting_;
+            ready_.wait(lock, [this] { return closed_ || jobs_.size() >= kJobsPerWake; });
+            --waiting_;
+        }
         if (jobs_.empty())
             return false;
         *job = std::move(jobs_.front());
@@ -39,8 +47,13 @@ public:
     }
 
 private:
+    // A waiting worker is woken for a few files at once, not for each: waking one per file makes the
+    // walk and the workers take turns on the processors, and the walk falls behind.
+    static constexpr std::size_t kJobsPerWake = 16;
+
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<FileJob> jobs_;
+    std::size_t waiting_ = 0;
     bool closed_ = false;
 };

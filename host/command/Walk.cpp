@@ -89,7 +89,34 @@ std::string ShownName(const std::string& display)
     return slash == std::string::npos ? display : display.substr(slash + 1);
 }
 
+void FillFileJob(FileJob* job, const std::string& absolutePosix, const struct statx& status)
+{
+    job->windowsPath = PosixPathToWindows(absolutePosix);
+    job->shownName = Widen(ShownName(job->display));
+    if (!job->folder)
+        job->folder = std::make_shared<CFolder>(FolderPart(job->windowsPath));
+    job->facts = FactsOf(status, LastComponent(job->windowsPath));
+}
+
 }  // namespace
+
+bool CompleteFileJob(FileJob* job, std::string* reason)
+{
+    if (job->pendingAbsolute.empty())
+        return true;
+    struct statx status {};
+    if (const int failure = StatusOf(job->display, false, &status); failure != 0) {
+        // Gone since the folder was read: nothing to search.
+        if (failure != ENOENT)
+            *reason = std::strerror(failure);
+        return false;
+    }
+    if (!S_ISREG(status.stx_mode))
+        return false;
+    FillFileJob(job, job->pendingAbsolute, status);
+    job->pendingAbsolute.clear();
+    return true;
+}
 
 CWalker::CWalker(FileSink onFile, ErrorSink onError, Policy policy, const std::atomic<bool>& stop)
     : onFile_(std::move(onFile)), onError_(std::move(onError)), policy_(std::move(policy)), stop_(stop)
@@ -170,6 +197,10 @@ void CWalker::ReadFolder(const Folder& folder, std::vector<Folder>* pending)
         if (entry.type != DT_UNKNOWN && entry.type != DT_REG && entry.type != DT_DIR)
             continue;
         const std::string display = Join(folder.display, entry.name);
+        if (entry.type == DT_REG) {
+            AddPendingFile(display, folder.windows);
+            continue;
+        }
         struct statx status {};
         if (const int failure = StatusOf(display, false, &status); failure != 0) {
             // Gone since the folder was read: nothing to search.
@@ -190,9 +221,16 @@ void CWalker::AddFile(const std::string& display, std::shared_ptr<CFolder> folde
 {
     FileJob job;
     job.display = display;
-    job.windowsPath = PosixPathToWindows(AbsolutePosix(display));
-    job.shownName = Widen(ShownName(display));
-    job.folder = folder ? std::move(folder) : std::make_shared<CFolder>(FolderPart(job.windowsPath));
-    job.facts = FactsOf(status, LastComponent(job.windowsPath));
+    job.folder = std::move(folder);
+    FillFileJob(&job, AbsolutePosix(display), status);
+    onFile_(std::move(job));
+}
+
+void CWalker::AddPendingFile(const std::string& display, std::shared_ptr<CFolder> folder)
+{
+    FileJob job;
+    job.display = display;
+    job.folder = std::move(folder);
+    job.pendingAbsolute = AbsolutePosix(display);
     onFile_(std::move(job));
 }

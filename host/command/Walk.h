@@ -21,7 +21,15 @@ struct FileJob {
     std::u16string shownName;  // the last component as the user sees it, for --name
     std::shared_ptr<CFolder> folder;
     CFileItem::Facts facts;
+    // Set when the walk left the file's status and names to the thread that searches it: the walk
+    // stays ahead of the workers when it only reads folders.
+    std::string pendingAbsolute;
 };
+
+// Reads the status and makes the names of a job the walk left pending; true at once for a complete
+// one. False when there is nothing to search: the file is gone or is no longer a regular file (no
+// reason), or its status cannot be read (the reason in *reason).
+bool CompleteFileJob(FileJob* job, std::string* reason);
 
 class CWalker final {
 public:
@@ -47,6 +55,8 @@ private:
     void ReadFolder(const Folder& folder, std::vector<Folder>* pending);
     // folder may be empty: the file's own folder is made.
     void AddFile(const std::string& display, std::shared_ptr<CFolder> folder, const struct statx& status);
+    // A file of a folder whose entry says it is regular: its status is read by CompleteFileJob.
+    void AddPendingFile(const std::string& display, std::shared_ptr<CFolder> folder);
     std::string AbsolutePosix(const std::string& display) const;
 
     FileSink onFile_;

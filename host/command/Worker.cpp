@@ -73,8 +73,15 @@ CWorker::CWorker(CSearchRun& run, std::shared_ptr<ITextLibData> text, std::share
 void CWorker::Run(CJobQueue& queue)
 {
     FileJob job;
-    while (!run_.stop && queue.Pop(&job))
-        Search(job);
+    while (!run_.stop && queue.Pop(&job)) {
+        std::string reason;
+        if (CompleteFileJob(&job, &reason)) {
+            Search(job);
+        } else if (!reason.empty()) {
+            ++run_.errors;
+            run_.output.Error(job.display + ": " + reason);
+        }
+    }
 }
 
 bool CWorker::NameMatches(const FileJob& job)
