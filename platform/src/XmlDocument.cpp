@@ -180,11 +180,13 @@ private:
         const XmlPtr<xsltStylesheet> styleSheet(xsltParseStylesheetDoc(copy.get()));
         if (!styleSheet)
             return guard.Failure();
-        copy.release();
+        // The style sheet owns the copy from here on and frees it with itself.
+        static_cast<void>(copy.release());
         const XmlPtr<xsltTransformContext> context(xsltNewTransformContext(styleSheet.get(), document_.get()));
         if (!context)
             return E_OUTOFMEMORY;
         XmlGuard::Secure(context.get());
+        const TransformBudget budget(context.get());
         const XmlPtr<xmlDoc> output(
             xsltApplyStylesheetUser(styleSheet.get(), document_.get(), nullptr, nullptr, nullptr, context.get()));
         if (!output || context->state != XSLT_STATE_OK)

@@ -3,10 +3,16 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/uri.h>
+#include <libxml/xmlmemory.h>
+#include <libxml/xpath.h>
 #include <libxslt/security.h>
 #include <libxslt/xslt.h>
 #include <libxslt/xsltutils.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -16,6 +22,7 @@ namespace PLATFORM {
 namespace {
 
 thread_local XmlGuard* tInnermost = nullptr;
+thread_local TransformBudget* tBudget = nullptr;
 xsltSecurityPrefsPtr gSecurity = nullptr;
 
 void DropMessage(void*, const char*, ...) {}
@@ -53,8 +60,57 @@ int RefuseReadingOtherFiles(xsltSecurityPrefsPtr security, xsltTransformContextP
     return IsRunningStyleSheet(context, path) ? 1 : RefuseAccess(security, context, path);
 }
 
+// The allocation hooks of libxml2 and libxslt: plain malloc and free, with the blocks counted against
+// the budget of the transform running on the thread, if any.
+void Charge(void* block)
+{
+    if (tBudget && block)
+        tBudget->Charge(malloc_usable_size(block));
+}
+
+void Refund(void* block)
+{
+    if (tBudget && block)
+        tBudget->Refund(malloc_usable_size(block));
+}
+
+void* CountedMalloc(size_t size)
+{
+    void* block = std::malloc(size);
+    Charge(block);
+    return block;
+}
+
+void CountedFree(void* block)
+{
+    Refund(block);
+    std::free(block);
+}
+
+void* CountedRealloc(void* block, size_t size)
+{
+    const size_t before = block && tBudget ? malloc_usable_size(block) : 0;
+    void* moved = std::realloc(block, size);
+    if (moved && tBudget) {
+        tBudget->Refund(before);
+        Charge(moved);
+    }
+    return moved;
+}
+
+char* CountedStrdup(const char* text)
+{
+    const size_t size = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(CountedMalloc(size));
+    if (copy)
+        std::memcpy(copy, text, size);
+    return copy;
+}
+
 void InstallProcessGuards()
 {
+    // Before anything of the libraries runs, so that every block they hold went through the hooks.
+    xmlMemSetup(CountedFree, CountedMalloc, CountedRealloc, CountedStrdup);
     xmlInitParser();
     xsltInit();
     xmlSetExternalEntityLoader(RefuseEntity);
@@ -100,6 +156,32 @@ void XmlGuard::Secure(xsltTransformContext* context)
 {
     xsltSetCtxtSecurityPrefs(gSecurity, context);
     xsltSetTransformErrorFunc(context, nullptr, DropMessage);
+}
+
+TransformBudget::TransformBudget(xsltTransformContext* context) : context_(context), outer_(tBudget)
+{
+    context_->opLimit = kMaxTransformOperations;
+    if (context_->xpathCtxt)
+        context_->xpathCtxt->opLimit = kMaxXPathOperations;
+    tBudget = this;
+}
+
+TransformBudget::~TransformBudget()
+{
+    tBudget = outer_;
+}
+
+void TransformBudget::Charge(size_t bytes)
+{
+    held_ += bytes;
+    // libxslt checks its state between instructions and unwinds as for xsl:message terminate.
+    if (held_ > kMaxTransformBytes)
+        context_->state = XSLT_STATE_STOPPED;
+}
+
+void TransformBudget::Refund(size_t bytes)
+{
+    held_ -= std::min(held_, bytes);
 }
 
 void XmlGuard::NoteRefusal()

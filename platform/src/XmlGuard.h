@@ -8,7 +8,10 @@
 #include <libxml/xmlerror.h>
 #include <libxslt/xsltInternals.h>
 
+#include <cstddef>
+
 #include "platform/WinTypes.h"
+#include "platform/XmlDom.h"
 
 namespace PLATFORM {
 
@@ -42,6 +45,25 @@ private:
     xmlStructuredErrorFunc structuredError_;
     void* structuredContext_;
     bool refused_ = false;
+};
+
+// The budget of one transform (kMaxTransformOperations and the like of platform/XmlDom.h), standing
+// on its thread while libxslt runs it; beyond it libxslt stops the transform, which then fails.
+class TransformBudget final {
+public:
+    explicit TransformBudget(xsltTransformContext* context);
+    ~TransformBudget();
+    TransformBudget(const TransformBudget&) = delete;
+    TransformBudget& operator=(const TransformBudget&) = delete;
+
+    // Called by the process's allocation hooks for the blocks of libxml2 and libxslt on this thread.
+    void Charge(size_t bytes);
+    void Refund(size_t bytes);
+
+private:
+    xsltTransformContext* context_;
+    TransformBudget* outer_;
+    size_t held_ = 0;
 };
 
 }  // namespace PLATFORM

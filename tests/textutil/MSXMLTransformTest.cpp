@@ -181,6 +181,23 @@ TEST_F(TransformTest, ReportsWhatCouldNotBeLoadedOrTransformed)
                   "<xsl:template match=\"/\"><xsl:call-template name=\"again\"/></xsl:template>"
                   "<xsl:template name=\"again\"><xsl:call-template name=\"again\"/></xsl:template>"
                   "</xsl:stylesheet>");
+    // Style sheets that would run for hours or take gigabytes: they meet the transform's budget.
+    folder_.Write("doubling.xsl",
+                  "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                  "<xsl:template match=\"/\"><xsl:call-template name=\"twice\">"
+                  "<xsl:with-param name=\"s\" select=\"'ab'\"/></xsl:call-template></xsl:template>"
+                  "<xsl:template name=\"twice\"><xsl:param name=\"s\"/><xsl:call-template name=\"twice\">"
+                  "<xsl:with-param name=\"s\" select=\"concat($s, $s)\"/></xsl:call-template></xsl:template>"
+                  "</xsl:stylesheet>");
+    std::string many = "<r>";
+    for (int item = 0; item < 1000; ++item)
+        many += "<i/>";
+    folder_.Write("many.xml", many + "</r>");
+    folder_.Write("loops.xsl", StyleSheet("<xsl:for-each select=\"//i\"><xsl:for-each select=\"//i\">"
+                                          "<xsl:for-each select=\"//i\">x</xsl:for-each></xsl:for-each>"
+                                          "</xsl:for-each>"));
+    folder_.Write("steps.xsl",
+                  StyleSheet("<xsl:value-of select=\"count(//i[count(//i[count(//i) &gt; 0]) &gt; 0])\"/>"));
     ::mkdir(folder_.Posix("folder.xml").c_str(), 0700);
     std::string laughs = "<!DOCTYPE l [<!ENTITY l0 \"lol\">";
     for (int level = 1; level <= 9; ++level) {
@@ -213,6 +230,9 @@ TEST_F(TransformTest, ReportsWhatCouldNotBeLoadedOrTransformed)
         {"a bad expression", Path("data.xml"), Path("badxpath.xsl"), E_FAIL, u"Transforming node"},
         {"a message that terminates", Path("data.xml"), Path("terminate.xsl"), E_FAIL, u"Transforming node"},
         {"endless recursion", Path("data.xml"), Path("recursion.xsl"), E_FAIL, u"Transforming node"},
+        {"a string that doubles without end", Path("data.xml"), Path("doubling.xsl"), E_FAIL, u"Transforming node"},
+        {"loops nested over every node", Path("many.xml"), Path("loops.xsl"), E_FAIL, u"Transforming node"},
+        {"steps nested over every node", Path("many.xml"), Path("steps.xsl"), E_FAIL, u"Transforming node"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

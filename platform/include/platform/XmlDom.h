@@ -23,6 +23,12 @@ inline constexpr char16_t kXmlDocumentProgId[] = u"Msxml2.DOMDocument.6.0";
 // The largest file a document reads: the parser counts in int.
 inline constexpr size_t kMaxXmlDocumentBytes = 0x7FFFFFFF;
 
+// The budget of one transform. Style sheets are programs: one can loop over the document's nodes in
+// nested loops, or double a string in each of a few dozen recursive calls.
+inline constexpr unsigned long kMaxTransformOperations = 10'000'000;  // XSLT instructions
+inline constexpr unsigned long kMaxXPathOperations = 50'000'000;      // XPath steps and node tests
+inline constexpr size_t kMaxTransformBytes = size_t{512} << 20;       // held by libxml2 and libxslt
+
 class IXMLDOMDocument : public IUnknown {
 public:
     // Replaces the document by the one that source names: a VT_BSTR holding a Windows path or a file:
@@ -36,7 +42,7 @@ public:
     // that xsl:output gives). *result is a new string, null for an empty result. E_POINTER for a null
     // result, E_INVALIDARG for a style sheet of another class, E_UNEXPECTED when either document is
     // empty, E_ACCESSDENIED when the style sheet failed reaching for a file or the network, E_FAIL
-    // when it is not valid XSLT or the transform fails.
+    // when it is not valid XSLT or the transform fails, also when it goes beyond the transform's budget.
     virtual HRESULT transformNode(IXMLDOMDocument* stylesheet, BSTR* result) = 0;
 };
 DECLARE_INTERFACE_IID(IXMLDOMDocument, {0x2933BF81, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}});
