@@ -74,6 +74,12 @@ CSourcesEntry theSources;
 CWordmillApp theApp;
 CModuleEntry theEntry(theApp);
 
+// The whole text of a file as the library's default configuration reads it, with these translation options.
+HRESULT LoadWholeText(const CStringW& path, int translationOptions, std::shared_ptr<INTERNAL_IFC::IOpenFile>* out)
+{
+    return CTextLibData(MakeDefaultInterpreterConfig(translationOptions)).LoadText(path, out);
+}
+
 }  // namespace
 
 namespace WORDMILL {
@@ -201,7 +207,7 @@ HRESULT LoadTextFile(const CStringW& path, std::shared_ptr<INTERNAL_IFC::IOpenFi
 {
     if (!out)
         return E_POINTER;
-    return CTextLibData(MakeDefaultInterpreterConfig()).LoadText(path, out);
+    return LoadWholeText(path, kDefaultTranslationOptions, out);
 }
 
 HRESULT LoadTextFile(const CStringW& path, CStringW* text, int* lineCount)
@@ -233,10 +239,11 @@ HRESULT InitTextSetup()
 HRESULT SetCharTranslationFile(const CStringW& path)
 {
     return Boundary(__FILE__, [&] {
-        CStringW text;
-        const HRESULT hr = LoadTextFile(path, &text, nullptr);
+        // Read without replacements: through the list in force, a reload would lose the file's own pairs.
+        std::shared_ptr<INTERNAL_IFC::IOpenFile> file;
+        const HRESULT hr = LoadWholeText(path, kDefaultTranslationOptions | kNoReplacements, &file);
         WM_THROW_IF_FAILED(hr, u"Loading translation file");
-        ApplyCharTranslationText(text);
+        ApplyCharTranslationText(file->GetText());
         return hr;
     });
 }

@@ -115,9 +115,11 @@ WORDMILL_API HRESULT LoadTextFile(const CStringW& path, std::shared_ptr<INTERNAL
 // SetCharTranslationFile does, when there is one; S_OK when there is none. Failures are logged and
 // returned.
 WORDMILL_API HRESULT InitTextSetup();
-// Reads the file as LoadTextFile does and makes its pairs the character translation list for the
-// translators made from then on; the list in force stays when the file cannot be loaded or is not
-// well-formed XML (0x80040612). Failures are logged and returned; any thread may call.
+// Reads the file as LoadTextFile does, but with every character kept as it stands (neither the list in
+// force nor any other replacement applies, so a reload gives the same pairs), and makes its pairs the
+// character translation list for the translators made from then on; the list in force stays when the
+// file cannot be loaded or is not well-formed XML (0x80040612). Failures are logged and returned; any
+// thread may call.
 WORDMILL_API HRESULT SetCharTranslationFile(const CStringW& path);
 // Replaces the text by its translation (option bits 7, the quote folding asked for, form feeds not
 // kept): replaced characters, control runs collapsed, every line end as CR LF. S_OK, or E_POINTER for

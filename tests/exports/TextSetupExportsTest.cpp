@@ -9,6 +9,7 @@
 
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "support/TestFolder.h"
 #include "wordmill/Wordmill.h"
 
 namespace {
@@ -51,6 +52,28 @@ TEST_F(TextSetup, TranslationFileChangesWhatCleanInputGives)
     EXPECT_EQ(Clean(u"\u00E4 & b"), u"\u00E4 & b");
     EXPECT_GE(WORDMILL::SetCharTranslationFile(DataFile("reading_char_trans.xml")), 0);
     EXPECT_EQ(Clean(u"\u00E4 & b"), u"a + b");
+}
+
+TEST_F(TextSetup, ReloadingAFileKeepsItsOwnPairs)
+{
+    // The file writes its "ä" literally; the second load reads it while its own pairs are in force.
+    for (const int load : {1, 2}) {
+        EXPECT_GE(WORDMILL::SetCharTranslationFile(DataFile("reading_char_trans.xml")), 0);
+        EXPECT_EQ(Clean(u"b\u00E4r & b"), u"bar + b") << "load " << load;
+    }
+}
+
+TEST_F(TextSetup, TranslationFileIsReadWithoutCharacterReplacements)
+{
+    // A no-break space and a ligature written literally name themselves, not a space and an "f".
+    const TestFolder folder;
+    const CStringW path = folder.Write("char_trans.xml",
+                                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<translate>\n"
+                                       "  <char from=\"\xC2\xA0\" to=\"_\"/>\n"
+                                       "  <char from=\"\xEF\xAC\x81\" to=\"x\"/>\n"
+                                       "</translate>\n");
+    ASSERT_GE(WORDMILL::SetCharTranslationFile(path), 0);
+    EXPECT_EQ(Clean(u"a\u00A0b \uFB01f"), u"a_b xf");
 }
 
 TEST_F(TextSetup, BadFilesLeaveTheListInForce)

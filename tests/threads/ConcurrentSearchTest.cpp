@@ -44,10 +44,8 @@ constexpr char16_t kStoppedMessage[] = u"The search was stopped before this file
 constexpr char16_t kStoppedDetails[] = u"Only part of the file was searched.";
 const COLUMN::ColumnType kReaderSortColumns[] = {COLUMN::Hits, COLUMN::Size, COLUMN::Name};
 
-// The file loads through the translation in force: a character reference keeps the reload of the same
-// file from reading its own pair as "a" to "a".
 constexpr char kTranslationFile[] = R"(<?xml version="1.0" encoding="utf-8"?>
-<translate><char from="&#228;" to="a"/></translate>
+<translate><char from="ä" to="a"/></translate>
 )";
 constexpr char kEmptyTranslationFile[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <translate/>

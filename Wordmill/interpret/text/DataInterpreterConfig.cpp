@@ -30,9 +30,14 @@ std::shared_ptr<INTERNAL_IFC::IItemCache> CDataInterpreterConfig::GetItemCache()
 
 std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig> MakeDefaultInterpreterConfig()
 {
+    return MakeDefaultInterpreterConfig(kDefaultTranslationOptions);
+}
+
+std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig> MakeDefaultInterpreterConfig(int translationOptions)
+{
     constexpr bool kSevenBit = false;
     constexpr bool kOpenFlag = true;
     constexpr bool kShareCoreInterpreters = false;
-    return std::make_shared<CDataInterpreterConfig>(kDefaultTranslationOptions, kSevenBit, kDefaultMaxLineLength,
-                                                    kOpenFlag, kShareCoreInterpreters, ItemCacheMaker());
+    return std::make_shared<CDataInterpreterConfig>(translationOptions, kSevenBit, kDefaultMaxLineLength, kOpenFlag,
+                                                    kShareCoreInterpreters, ItemCacheMaker());
 }

@@ -63,3 +63,5 @@ private:
 // seven-bit off, lines cut at kDefaultMaxLineLength, open flag on, no shared core interpreters, no
 // item cache.
 std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig> MakeDefaultInterpreterConfig();
+// The same with these translation options.
+std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig> MakeDefaultInterpreterConfig(int translationOptions);

@@ -82,18 +82,21 @@ CTranslationLookup<Char>::CTranslationLookup(int options, bool quoteFolding, boo
     classes_[kLf] = (options & kLfEndsLine) ? CharClass::LfEnd : CharClass::Control;
     classes_[kCr] = (options & kCrEndsLine) ? CharClass::CrEnd : CharClass::CrBeforeLf;
     if constexpr (sizeof(Char) > 1) {
-        Set(kNoBreakSpace, CharClass::OneChar, u" ");
-        for (const auto& [ligature, text] : kLigatures)
-            Set(ligature, CharClass::Text, text);
         const auto list = GetCharTranslationList();
-        for (const auto& pair : list->Pairs())
-            Set(pair.from, CharClass::OneChar, std::u16string(1, pair.to));
+        // Recorded even when no pair is used, so that the table is not taken for a stale one.
         generation_ = list->Generation();
-        if (quoteFolding) {
-            for (const WCHAR c : kApostropheLike)
-                Set(c, CharClass::OneChar, u"'");
-            for (const WCHAR c : kQuoteLike)
-                Set(c, CharClass::OneChar, u"\"");
+        if (!(options & kNoReplacements)) {
+            Set(kNoBreakSpace, CharClass::OneChar, u" ");
+            for (const auto& [ligature, text] : kLigatures)
+                Set(ligature, CharClass::Text, text);
+            for (const auto& pair : list->Pairs())
+                Set(pair.from, CharClass::OneChar, std::u16string(1, pair.to));
+            if (quoteFolding) {
+                for (const WCHAR c : kApostropheLike)
+                    Set(c, CharClass::OneChar, u"'");
+                for (const WCHAR c : kQuoteLike)
+                    Set(c, CharClass::OneChar, u"\"");
+            }
         }
     }
     for (std::uint32_t unit = kSpace; unit < kUnits; ++unit)
@@ -285,43 +288,52 @@ HRESULT CDataTranslator<Char>::TranslateToCallback(const WCHAR* text, int length
                                                    const std::function<HRESULT(const std::u16string&)>& writer,
                                                    CPositionTracker* tracker) requires(sizeof(Char) > 1)
 {
-    return Boundary(__FILE__, [&] {
-        HRESULT result = S_OK;
-        const size_t total = static_cast<size_t>(std::max(length, 0));
-        // One scan buffer for all lines, grown only: a scan is bounded by the whole length, and filling
-        // a buffer of that size for every line would make the translation quadratic.
-        const int maxOutput = static_cast<int>(std::min<size_t>(total, INT_MAX - kOutputSlack));
-        const int room = maxOutput + kOutputSlack;
-        if (scanBuffer_.size() < static_cast<size_t>(room))
-            scanBuffer_.resize(static_cast<size_t>(room));
-        for (size_t position = 0; position < total;) {
-            int consumed = 0;
-            int written = 0;
-            const bool lineEnd = Scan(text + position, scanBuffer_.data(), room, static_cast<int>(total - position),
-                                      maxOutput, &consumed, &written, nullptr, tracker);
-            work_.assign(scanBuffer_.data(), static_cast<size_t>(written));
-            if (tracker)
-                tracker->base += consumed;
-            position += static_cast<size_t>(consumed);
-            if (lineEnd)
-                work_ += u"\r\n";
-            result = writer(work_);
-            WM_THROW_IF_FAILED(result, u"Writing translated data to stream");
-        }
-        return result;
-    });
+    // The explicit instantiation of the narrow translator must not reach the wide-only body (clang).
+    if constexpr (sizeof(Char) > 1) {
+        return Boundary(__FILE__, [&] {
+            HRESULT result = S_OK;
+            const size_t total = static_cast<size_t>(std::max(length, 0));
+            // One scan buffer for all lines, grown only: a scan is bounded by the whole length, and filling
+            // a buffer of that size for every line would make the translation quadratic.
+            const int maxOutput = static_cast<int>(std::min<size_t>(total, INT_MAX - kOutputSlack));
+            const int room = maxOutput + kOutputSlack;
+            if (scanBuffer_.size() < static_cast<size_t>(room))
+                scanBuffer_.resize(static_cast<size_t>(room));
+            for (size_t position = 0; position < total;) {
+                int consumed = 0;
+                int written = 0;
+                const bool lineEnd = Scan(text + position, scanBuffer_.data(), room, static_cast<int>(total - position),
+                                          maxOutput, &consumed, &written, nullptr, tracker);
+                work_.assign(scanBuffer_.data(), static_cast<size_t>(written));
+                if (tracker)
+                    tracker->base += consumed;
+                position += static_cast<size_t>(consumed);
+                if (lineEnd)
+                    work_ += u"\r\n";
+                result = writer(work_);
+                WM_THROW_IF_FAILED(result, u"Writing translated data to stream");
+            }
+            return result;
+        });
+    } else {
+        return E_NOTIMPL;
+    }
 }
 
 template <typename Char>
 HRESULT CDataTranslator<Char>::TranslateBuffer(const WCHAR* text, int length, INTERNAL_IFC::IQKStream* out,
                                                CPositionTracker* tracker) requires(sizeof(Char) > 1)
 {
-    return TranslateToCallback(
-        text, length,
-        [out](const std::u16string& piece) {
-            return out->Write(piece.data(), static_cast<int>(piece.size() * sizeof(WCHAR)), nullptr);
-        },
-        tracker);
+    if constexpr (sizeof(Char) > 1) {
+        return TranslateToCallback(
+            text, length,
+            [out](const std::u16string& piece) {
+                return out->Write(piece.data(), static_cast<int>(piece.size() * sizeof(WCHAR)), nullptr);
+            },
+            tracker);
+    } else {
+        return E_NOTIMPL;
+    }
 }
 
 HRESULT ApplyTranslatorToString(CDataTranslator<WCHAR>& translator, const CStringW& input, CStringW* output)

@@ -2,8 +2,9 @@
 // The character translator: normalises text on its way from a source to the engines. One pass over a
 // stretch of characters finds the line end (CR, LF or CR LF as the option bits say), collapses every
 // run of control characters into one space (counting the characters of longer runs for the binary
-// check), and replaces single characters by a character or a short text (no-break space, the Latin
-// ligatures, the process-wide translation list and, on request, quote-like characters).
+// check), and, unless the options say kNoReplacements, replaces single characters by a character or a
+// short text (no-break space, the Latin ligatures, the process-wide translation list and, on request,
+// quote-like characters).
 //
 // CDataTranslator<char> serves 8-bit text, CDataTranslator<WCHAR> UTF-16 text. The decision table for
 // each combination of settings is built once and shared by every translator of those settings; a
@@ -40,6 +41,9 @@ inline constexpr char16_t kSpace = 0x20;
 // Option bits of the translation.
 inline constexpr int kCrEndsLine = 0x1;
 inline constexpr int kLfEndsLine = 0x2;
+// Every character is kept as it is; line ends and control runs are treated as ever. The translation
+// file is read so: its own characters must not pass through the list in force.
+inline constexpr int kNoReplacements = 0x8;
 inline constexpr int kDefaultTranslationOptions = 7;
 
 // What the scan does with a character.
