@@ -154,13 +154,6 @@ CStringW AnsiToCString(const CStringA& text)
     return MultiByteToCStringNoThrow(CP_ACP, text);
 }
 
-std::u16string AnsiToWString(const std::string& text)
-{
-    std::u16string wide;
-    MultiByteToWString(CP_ACP, text.data(), static_cast<int>(text.size()), &wide);
-    return wide;
-}
-
 std::u16string Utf8ToWString(const std::string& text)
 {
     std::u16string wide;

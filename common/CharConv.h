@@ -47,7 +47,6 @@ CStringA WideToMultiByteNoThrow(int codePage, const CStringW& text);
 CStringA WideToMultiByte(const CStringW& text);
 // Text of the ANSI code page to wide text; empty on failure.
 CStringW AnsiToCString(const CStringA& text);
-std::u16string AnsiToWString(const std::string& text);
 // UTF-8 to wide text; malformed sequences become U+FFFD. Empty on failure.
 std::u16string Utf8ToWString(const std::string& text);
 // A search term in the ANSI code page, kExpressionDefaultChar standing for each character the page

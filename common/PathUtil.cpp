@@ -4,14 +4,14 @@
 
 #include "Prefhold.h"
 #include "Wordmill/frame/Boundary.h"
+#include "common/CharNames.h"
 #include "platform/Paths.h"
 #include "wordmill/Error.h"
 
 namespace {
 
-constexpr WCHAR kSlash = u'/';
-constexpr WCHAR kColon = u':';
-constexpr WCHAR kDot = u'.';
+constexpr char16_t kPathSeparators[] = u"\\/";
+constexpr char16_t kParentFolder[] = u"..";
 
 // What a path without a long or share prefix skips before its root can end: the drive and colon.
 constexpr size_t kDriveLength = 2;
@@ -56,8 +56,9 @@ PathRootKind FindPathRoot(std::u16string_view path, bool slashesCount)
         return true;
     };
     std::u16string_view rest = path.substr(kSharePathPrefix.size());
-    const bool hasServerAndShare = takeName(rest) && takeName(rest);
-    return hasServerAndShare ? PathRootKind::Share : PathRootKind::None;
+    const bool hasServer = takeName(rest);
+    const bool hasShare = hasServer && takeName(rest);
+    return hasShare ? PathRootKind::Share : PathRootKind::None;
 }
 
 bool HasFileSystemRoot(const CStringW& path)
@@ -128,6 +129,12 @@ std::u16string JoinedPath(std::u16string folder, std::u16string_view name)
 {
     JoinPath(folder, name);
     return folder;
+}
+
+bool IsPlainFileName(std::u16string_view name)
+{
+    return name.find_first_of(kPathSeparators) == std::u16string_view::npos &&
+           name.find(kParentFolder) == std::u16string_view::npos;
 }
 
 HRESULT GetAppFilePath(const std::u16string& name, std::u16string* out)

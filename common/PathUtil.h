@@ -49,6 +49,10 @@ std::u16string& JoinPath(std::u16string& folder, std::u16string_view name);
 // The same on a copy: the joined path.
 std::u16string JoinedPath(std::u16string folder, std::u16string_view name);
 
+// True when name is a file name alone: no path separator ('\\' or '/') and no "..", so that it
+// cannot lead out of the folder it is joined to, nor anywhere else.
+bool IsPlainFileName(std::u16string_view name);
+
 // The path of a file in the application's install folder. A boundary: a failure to find the folder
 // is logged and returned, and out is left as it was.
 HRESULT GetAppFilePath(const std::u16string& name, std::u16string* out);

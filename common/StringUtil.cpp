@@ -1,17 +1,27 @@
 #include "common/StringUtil.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 #include <string_view>
 
 #include <boost/algorithm/string/replace.hpp>
 
+#include "common/CharNames.h"
 #include "platform/LastError.h"
 #include "wordmill/Error.h"
 
 namespace {
 
-constexpr WCHAR kQuote = u'"';
+struct XmlEntity {
+    std::u16string_view character;
+    std::u16string_view escaped;
+};
+// The ampersand comes first: escaping replaces it before any other, unescaping after all others, so
+// that no entity is made or undone twice.
+constexpr XmlEntity kXmlEntities[] = {
+    {u"&", u"&amp;"}, {u"<", u"&lt;"}, {u">", u"&gt;"}, {u"'", u"&apos;"}, {u"\"", u"&quot;"},
+};
 
 // Hands each non-empty piece of text between whole occurrences of separator (found left to right,
 // without overlap) or kCutMark to take, with every kSeparatorMark in it turned into the separator.
@@ -272,22 +282,15 @@ std::u16string BytesToHex(const void* bytes, int count)
 
 void XmlUnescape(std::u16string& text)
 {
-    using boost::algorithm::replace_all;
-    replace_all(text, std::u16string_view(u"&lt;"), std::u16string_view(u"<"));
-    replace_all(text, std::u16string_view(u"&gt;"), std::u16string_view(u">"));
-    replace_all(text, std::u16string_view(u"&apos;"), std::u16string_view(u"'"));
-    replace_all(text, std::u16string_view(u"&quot;"), std::u16string_view(u"\""));
-    replace_all(text, std::u16string_view(u"&amp;"), std::u16string_view(u"&"));
+    std::for_each(std::rbegin(kXmlEntities), std::rend(kXmlEntities), [&](const XmlEntity& entity) {
+        boost::algorithm::replace_all(text, entity.escaped, entity.character);
+    });
 }
 
 void XmlEscape(std::u16string& text)
 {
-    using boost::algorithm::replace_all;
-    replace_all(text, std::u16string_view(u"&"), std::u16string_view(u"&amp;"));
-    replace_all(text, std::u16string_view(u"<"), std::u16string_view(u"&lt;"));
-    replace_all(text, std::u16string_view(u">"), std::u16string_view(u"&gt;"));
-    replace_all(text, std::u16string_view(u"'"), std::u16string_view(u"&apos;"));
-    replace_all(text, std::u16string_view(u"\""), std::u16string_view(u"&quot;"));
+    for (const XmlEntity& entity : kXmlEntities)
+        boost::algorithm::replace_all(text, entity.character, entity.escaped);
 }
 
 std::int64_t FormatArg::GetSigned() const

@@ -41,9 +41,7 @@ public:
     const String& Text() const { return text_; }
     // Empties the text; the current line number stays.
     void ClearText() { text_.Empty(); }
-    int GetMaxLength() const { return maxLength_; }
     int GetLineNumber() const { return lineNumber_; }
-    View Separator() const { return separator_; }
 
 private:
     int maxLength_;

@@ -188,11 +188,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string_view text = fuzz::Bytes(data + kHeaderSize, size - kHeaderSize);
     const std::string_view expression = fuzz::TakePiece(text, '\n');
     const Outcome outcome = Search(kind, flags, options, expression, text, options & kNarrowLines);
-    // ASCII means the same in both widths, and every engine serves both: the answers agree. (A term
-    // character outside the ANSI code page has a stand-in byte in narrow lines, and case folding
-    // differs beyond ASCII: those are no disagreement.)
-    if (IsAscii(expression) && IsAscii(text) &&
-        Search(kind, flags, options, expression, text, !(options & kNarrowLines)) != outcome)
+    // ASCII lines mean the same in both widths, and every engine serves both: the answers agree, also
+    // for terms beyond ASCII and beyond the ANSI code page. (Lines beyond ASCII are bytes of the code
+    // page in the one width and UTF-8 in the other, and fold differently: those are no disagreement.)
+    if (IsAscii(text) && Search(kind, flags, options, expression, text, !(options & kNarrowLines)) != outcome)
         __builtin_trap();
     fuzz::ClearHostLog();
     return 0;

@@ -15,7 +15,7 @@ using BOOLEANEXPRESSION::CRegularExpression;
 
 constexpr int kBytesPerKb = 1024;
 // Whatever the settings, the line lists reserve no more than the default window needs.
-constexpr size_t kMostReservedLines = 2 * CBoostRegExpEngineFile::kDefaultMaxLines;
+constexpr size_t kMostReservedLines = 2 * static_cast<size_t>(CBoostRegExpEngineFile::kDefaultMaxLines);
 
 int MaxLinesOf(int setting)
 {

@@ -58,12 +58,14 @@ bool CCharFuncW::IsWordChar(WCHAR ch)
     return ch == u'_' || _iswalnum_l(ch, GetWideLocale()) != 0;
 }
 
-// Every line passes here: the locale is looked up once per text, not once per character.
+// Every line passes here: the locale's table is looked up once per text, and each character is one
+// load from it, as _towlower_l would give.
 void CCharFuncW::MakeLower(CStringW& text)
 {
     const _locale_t locale = GetWideLocale();
+    const WCHAR* const lower = locale ? locale->wideLower : GetLowerCaseTableW();
     for (WCHAR& ch : text.str())
-        ch = _towlower_l(ch, locale);
+        ch = lower[ch];
 }
 
 }  // namespace BOOLEANEXPRESSION

@@ -205,16 +205,72 @@ bool CExpressionOperandLine<C>::Evaluate(const LinePtr& line, const String& text
 {
     if (!this->TakesPart(*line))
         return false;
-    // A term that does not occur evaluates to false: the children learn it without a search.
-    if (const CTermPrefilter<C>* prefilter = Prefilter(); prefilter && !prefilter->MayHoldAny(text)) {
-        for (std::size_t i = 0; i < withoutTerms_.walked; ++i)
-            this->children_[i]->SetRawResult(false);
-        return withoutTerms_.holds;
+    if (const CTermPrefilter<C>* prefilter = Prefilter()) {
+        if (anyOfTerms_)
+            return EvaluateCandidates(line, text);
+        // A term that does not occur evaluates to false: the children learn it without a search.
+        if (!prefilter->MayHoldAny(text)) {
+            LowerRawResults();
+            return withoutTerms_.holds;
+        }
     }
+    allRaised_ = true;
     const Decision decision = Decide([&](COperandLine<C>& child) { return child.Evaluate(line, text); }, true);
     if (decision.deactivates)
         this->Deactivate();
     return decision.holds;
+}
+
+// The walk over OR-joined terms, none negated and without conditions, reaches every child, holds when
+// one of them does and never deactivates the node: the children left out would all have said false.
+template <typename C>
+bool CExpressionOperandLine<C>::EvaluateCandidates(const LinePtr& line, const String& text)
+{
+    LowerRawResults();
+    prefilter_->CollectCandidates(text, candidates_);
+    bool holds = false;
+    for (const std::uint32_t index : candidates_) {
+        auto& child = *this->children_[index];
+        if (child.SetRawResult(child.Evaluate(line, text))) {
+            raised_.push_back(index);
+            holds = true;
+        }
+    }
+    return holds;
+}
+
+template <typename C>
+void CExpressionOperandLine<C>::LowerRawResults()
+{
+    if (allRaised_) {
+        for (std::size_t i = 0; i < withoutTerms_.walked; ++i)
+            this->children_[i]->SetRawResult(false);
+    } else {
+        for (const std::uint32_t index : raised_)
+            this->children_[index]->SetRawResult(false);
+    }
+    raised_.clear();
+    allRaised_ = false;
+}
+
+template <typename C>
+LineStatus::Enum CExpressionOperandLine<C>::GetLineStatus(const LinePtr& line, const String& text)
+{
+    const CTermPrefilter<C>* prefilter = Prefilter();
+    if (!prefilter || !this->TakesPart(*line))
+        return Base::GetLineStatus(line, text);
+    prefilter->CollectCandidates(text, candidates_);
+    LineStatus::Enum status = LineStatus::NoMatch;
+    for (const std::uint32_t index : candidates_)
+        status = std::max(status, this->children_[index]->GetLineStatus(line, text));
+    return status;
+}
+
+template <typename C>
+void CExpressionOperandLine<C>::Reset()
+{
+    Base::Reset();
+    allRaised_ = true;
 }
 
 template <typename C>
@@ -257,12 +313,16 @@ const CTermPrefilter<C>* CExpressionOperandLine<C>::Prefilter()
     if (this->children_.size() < CTermPrefilter<C>::kMinTerms)
         return nullptr;
     auto prefilter = std::make_shared<CTermPrefilter<C>>();
-    for (const auto& child : this->children_) {
-        auto* term = dynamic_cast<PlainText*>(child.get());
-        if (!term || child->HasConditions())
+    bool anyOfTerms = true;
+    for (std::size_t i = 0; i < this->children_.size(); ++i) {
+        auto& child = *this->children_[i];
+        auto* term = dynamic_cast<PlainText*>(&child);
+        if (!term || child.HasConditions())
             return nullptr;
-        prefilter->Add(term->GetEngine().GetSearchText());
+        prefilter->Add(term->GetEngine().GetSearchText(), static_cast<std::uint32_t>(i));
+        anyOfTerms = anyOfTerms && Base::IsOrJoined(child) && !child.IsNegated();
     }
+    anyOfTerms_ = anyOfTerms;
     // The children have no line conditions: the walk with every raw result false is the same on every
     // line, and changes nothing but the children's raw results.
     withoutTerms_ = Decide([](COperandLine<C>&) { return false; }, false);

@@ -13,9 +13,10 @@
 // itself (hit statuses, the largest NEAR distance, text operands first).
 //
 // Ownership: a node owns its children; it shares the match criteria with the engine and the other
-// nodes, and borrows the search-term provider only while the parser builds it. A copy is deep: every
-// child is cloned; operators and criteria stay shared. Threads: as every operand, one at a time.
+// nodes. A copy is deep: every child is cloned; operators and criteria stay shared. Threads: as every
+// operand, one at a time.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -78,13 +79,9 @@ public:
     int GetMaxNearDistance() const { return maxNearDistance_; }
     // The number for the next child id made under this node; counts up.
     int NextIdNumber() { return idCounter_++; }
-    int GetIdCounter() const { return idCounter_; }
 
     const std::shared_ptr<INTERNAL_IFC::IMatchCriteria>& GetMatchCriteria() const { return criteria_; }
     void SetMatchCriteria(std::shared_ptr<INTERNAL_IFC::IMatchCriteria> criteria) { criteria_ = std::move(criteria); }
-    // Borrowed, not owned; null outside a parse.
-    INTERNAL_IFC::ISearchTermProvider* GetSearchTermProvider() const { return provider_; }
-    void SetSearchTermProvider(INTERNAL_IFC::ISearchTermProvider* provider) { provider_ = provider; }
     const std::shared_ptr<INTERNAL_IFC::IFileListMgr>& GetFileListMgr() const { return fileListMgr_; }
     void SetFileListMgr(std::shared_ptr<INTERNAL_IFC::IFileListMgr> fileListMgr)
     {
@@ -93,7 +90,7 @@ public:
 
 protected:
     explicit CExpressionOperand(const CStringW& id) : Mode(id) {}
-    // Deep: the children are cloned; the criteria shared; provider and file-list manager not taken.
+    // Deep: the children are cloned; the criteria shared; the file-list manager not taken.
     CExpressionOperand(const CExpressionOperand& other);
 
     static bool IsOrJoined(Mode& child) { return child.GetOperatorType() == KeywordType::Or; }
@@ -107,7 +104,6 @@ protected:
     int idCounter_ = 0;
     bool phrase_ = false;
     std::shared_ptr<INTERNAL_IFC::IMatchCriteria> criteria_;
-    INTERNAL_IFC::ISearchTermProvider* provider_ = nullptr;
     std::shared_ptr<INTERNAL_IFC::IFileListMgr> fileListMgr_;
 };
 
@@ -128,6 +124,10 @@ public:
     // A non-negated AND-joined child whose line range is passed makes the node inactive for good,
     // unless the node has OR-joined children.
     bool Evaluate(const LinePtr& line, const String& text) override;
+    // With a prefilter, the children whose terms cannot occur on the line are not asked: their status
+    // is NoMatch and they record no hits.
+    LineStatus::Enum GetLineStatus(const LinePtr& line, const String& text) override;
+    void Reset() override;
 
 private:
     struct Decision {
@@ -144,10 +144,20 @@ private:
     // Set on the first evaluation, when the children are final: a node of enough plain-text terms
     // without line conditions skips their searches on a line its prefilter rejects.
     const CTermPrefilter<C>* Prefilter();
+    // Of a node of OR-joined terms, none negated: only the terms the prefilter names are searched.
+    bool EvaluateCandidates(const LinePtr& line, const String& text);
+    // Every child the walk without terms reaches holds the raw result false, as after a line the
+    // prefilter rejects; only the children raised since are told.
+    void LowerRawResults();
 
     std::shared_ptr<const CTermPrefilter<C>> prefilter_;
     Decision withoutTerms_;
     bool prefilterChecked_ = false;
+    bool anyOfTerms_ = false;
+    // The children whose raw result may be other than false; all of them when allRaised_.
+    std::vector<std::uint32_t> raised_;
+    bool allRaised_ = true;
+    std::vector<std::uint32_t> candidates_;
 };
 
 extern template class CExpressionOperand<COperandLine<CCharFuncA>, CExpressionOperandLine<CCharFuncA>>;

@@ -111,7 +111,6 @@ public:
     bool TestConditions(INTERNAL_IFC::ISearchLine* line, bool* stillInRange);
 
     int GetType() const { return mainKeyword_.GetType(); }
-    const CKeyword& GetKeyword() const { return mainKeyword_; }
     bool HasKeyword() const { return hasKeyword_; }
     void SetHasKeyword(bool hasKeyword) { hasKeyword_ = hasKeyword; }
     void SetImplicit(bool implicit) { implicit_ = implicit; }

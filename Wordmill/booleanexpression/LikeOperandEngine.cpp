@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 #include "Wordmill/frame/Globals.h"
 #include "platform/Locale.h"
@@ -15,21 +16,22 @@ constexpr int kNoMinimum = 99999;
 // Swaps of neighbours are looked for from the third character of both texts on.
 constexpr size_t kFirstSwapPosition = 3;
 
-bool IsBlank(char c)
+// The class bits of the width's locale, as _isspace_l and _ispunct_l (or their wide forms) read
+// them: looked up once per token, not once per character.
+const WORD* ClassTable(char)
 {
-    return _isspace_l(static_cast<unsigned char>(c), GetNarrowLocale()) != 0;
+    return _locale_pctype(GetNarrowLocale());
 }
-bool IsBlank(WCHAR c)
+const WORD* ClassTable(WCHAR)
 {
-    return _iswspace_l(c, GetWideLocale()) != 0;
+    const _locale_t locale = GetWideLocale();
+    return locale ? locale->wideTypes : GetCharTypeTableW();
 }
-bool IsPunctuation(char c)
+
+template <typename Char>
+bool HasClass(const WORD* classes, Char c, WORD mask)
 {
-    return _ispunct_l(static_cast<unsigned char>(c), GetNarrowLocale()) != 0;
-}
-bool IsPunctuation(WCHAR c)
-{
-    return _iswpunct_l(c, GetWideLocale()) != 0;
+    return (classes[static_cast<std::make_unsigned_t<Char>>(c)] & mask) != 0;
 }
 
 // Every "LikeSimilarity" outside the valid settings was clamped to the nearest one; so is a divisor
@@ -61,15 +63,16 @@ CLikeOperandEngine<C>::CLikeOperandEngine(const String& term, bool /*quoted*/,
 template <typename C>
 bool CLikeOperandEngine<C>::NextToken(View text, size_t from, Token* token)
 {
+    const WORD* const classes = ClassTable(Char());
     size_t begin = from;
-    while (begin < text.size() && IsBlank(text[begin]))
+    while (begin < text.size() && HasClass(classes, text[begin], C1_SPACE))
         ++begin;
     if (begin == text.size())
         return false;
     size_t end = begin + 1;
-    const bool punctuation = IsPunctuation(text[begin]);
+    const bool punctuation = HasClass(classes, text[begin], C1_PUNCT);
     if (!punctuation)
-        while (end < text.size() && !IsBlank(text[end]) && !IsPunctuation(text[end]))
+        while (end < text.size() && !HasClass(classes, text[end], C1_SPACE | C1_PUNCT))
             ++end;
     *token = {begin, end, punctuation};
     return true;

@@ -8,6 +8,7 @@
 //
 // The order of the operations in the interface is fixed (it is the virtual table's order).
 
+#include "Wordmill/frame/ErrorCodes.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
@@ -25,9 +26,6 @@ public:
 };
 
 }  // namespace INTERNAL_IFC
-
-// A line-range keyword without a range in its token.
-inline constexpr HRESULT kInvalidLineRange = MakeHResult(0x80041004);
 
 class CSearchLineFilter final : public INTERNAL_IFC::IModifierFilter {
 public:

@@ -82,9 +82,6 @@ public:
     // of them holds only confirmed hits (all lists are then let go); the others settled are dropped.
     bool ResolvePending(CPendingLists& lists, LONGLONG windowStart) { return lists.Resolve(windowStart); }
 
-    TOperand& GetLeft() { return *left_; }
-    TOperand& GetRight() { return *right_; }
-
 private:
     static constexpr bool kFileMode = TOperand::kFileMode;
 

@@ -119,6 +119,8 @@ public:
     virtual void SetDisplayText(const CStringW& text) = 0;
 
     virtual IOperandBase* GetBase() = 0;
+    // The term of GetSearchTerm, borrowed: valid while the operand lives; null without one.
+    virtual ISearchTerm* BorrowSearchTerm() = 0;
 };
 
 class IBooleanExpressionVisitor {

@@ -13,6 +13,7 @@ namespace {
 void VisitChildren(INTERNAL_IFC::IOperandExpression* node, INTERNAL_IFC::IBooleanExpressionVisitor* visitor)
 {
     std::vector<INTERNAL_IFC::IOperandBase*> children;
+    children.reserve(static_cast<std::size_t>(node->GetBase()->GetChildCount()));
     node->GetOperands(children);
     for (auto* child : children)
         child->Accept(visitor);
@@ -136,7 +137,8 @@ void CExtractTermListVisitor::VisitText(INTERNAL_IFC::IOperandText* operand)
 {
     if (skipMatched_ && operand->GetBase()->GetResult())
         return;
-    if (const auto term = operand->GetSearchTerm())
+    // Once for every term of every found line: borrowed, so that no reference count is paid.
+    if (auto* term = operand->BorrowSearchTerm())
         termIndexes_.push_back(term->GetIndex());
 }
 

@@ -60,9 +60,7 @@ public:
 
     // The term as it was given, not folded.
     const String& GetTerm() const { return pattern_; }
-    const String& GetPattern() const { return pattern_; }
     const String& GetSearchText() const { return searchText_; }
-    const F& GetFinder() const { return finder_; }
     bool IsCaseSensitive() const { return caseSensitive_; }
     int GetSearchType() const { return F::kSearchType; }
     bool HasPhrase() const { return pattern_.Find(typename C::CharType(' ')) >= 0; }

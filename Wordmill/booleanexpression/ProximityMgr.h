@@ -37,18 +37,12 @@ namespace BOOLEANEXPRESSION {
 class CProximityHitList final {
 public:
     CProximityHitList(LONGLONG lineStart, int lineLength, std::shared_ptr<CTextLineHits> hits, bool negated)
-        : hits_(std::move(hits)),
-          lineStart_(lineStart),
-          lineEnd_(lineStart + lineLength),
-          lineLength_(lineLength),
-          negated_(negated)
+        : hits_(std::move(hits)), lineEnd_(lineStart + lineLength), negated_(negated)
     {
     }
 
     const std::shared_ptr<CTextLineHits>& GetHits() const { return hits_; }
-    LONGLONG GetLineStart() const { return lineStart_; }
     LONGLONG GetLineEnd() const { return lineEnd_; }
-    int GetLineLength() const { return lineLength_; }
     bool IsNegated() const { return negated_; }
 
     // The same line and flag over other hits.
@@ -68,9 +62,7 @@ public:
 
 private:
     std::shared_ptr<CTextLineHits> hits_;
-    LONGLONG lineStart_;
     LONGLONG lineEnd_;
-    int lineLength_;
     bool negated_;
 };
 

@@ -4,7 +4,8 @@
 // start occurs holds no term, and the node learns it without a search per term. Each position is
 // first tried on its first two characters, which rejects most of them at once. The answer "maybe" is
 // given for every line that holds a term and for some that hold none; those cost only the searches
-// the node would have made anyway.
+// the node would have made anyway. A node of OR-joined terms asks for the terms whose starts occur
+// instead, and searches only those.
 //
 // Threads: read-only once built; a built filter may be shared by copies of a tree.
 
@@ -14,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace BOOLEANEXPRESSION {
 
@@ -25,13 +28,15 @@ public:
     // Below this many terms the pass costs about what it saves.
     static constexpr std::size_t kMinTerms = 4;
 
-    // searchText is folded as the lines are. An empty one is never found and needs no entry.
-    void Add(const String& searchText)
+    // searchText is folded as the lines are. An empty one is never found and needs no entry. term is
+    // the caller's number for it, which CollectCandidates gives back.
+    void Add(const String& searchText, std::uint32_t term)
     {
         const auto units = searchText.view();
         if (units.size() == 1) {
             singles_.set(Unit(units[0]) & kKeyMask);
             anySingle_ = true;
+            AddToBucket(Slot(kSingleLength, Unit(units[0]) & kKeyMask), term);
         } else if (units.size() > 1) {
             const std::size_t length = std::min(units.size(), kMaxPrefix);
             pairs_.set(PairKey(Unit(units[0]), Unit(units[1])));
@@ -41,6 +46,7 @@ public:
             starts_[length].set(Key(mixed));
             used_[length] = true;
             longest_ = std::max(longest_, length);
+            AddToBucket(Slot(length, Key(mixed)), term);
         }
     }
 
@@ -66,6 +72,31 @@ public:
         return false;
     }
 
+    // out becomes the numbers of the terms whose start (up to kMaxPrefix units) occurs in text, in
+    // ascending order, each once: every term that occurs is among them, and some that do not may be.
+    void CollectCandidates(const String& text, std::vector<std::uint32_t>& out) const
+    {
+        out.clear();
+        const auto units = text.view();
+        const std::size_t n = units.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t first = Unit(units[i]);
+            if (anySingle_ && singles_.test(first & kKeyMask))
+                AppendBucket(Slot(kSingleLength, first & kKeyMask), out);
+            if (i + 1 >= n || !pairs_.test(PairKey(first, Unit(units[i + 1]))))
+                continue;
+            const std::size_t reach = std::min(longest_, n - i);
+            std::uint64_t mixed = 0;
+            for (std::size_t length = 1; length <= reach; ++length) {
+                mixed = Mix(mixed, Unit(units[i + length - 1]));
+                if (used_[length] && starts_[length].test(Key(mixed)))
+                    AppendBucket(Slot(length, Key(mixed)), out);
+            }
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
 private:
     static constexpr std::size_t kMaxPrefix = 8;
     static constexpr int kKeyBits = 16;
@@ -76,6 +107,10 @@ private:
     static constexpr std::uint64_t kUnitBase = 0x10001;
     static constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
     static constexpr int kKeyShift = 64 - kKeyBits;
+    // A term of one unit is filed under this prefix length, which no longer term uses.
+    static constexpr std::size_t kSingleLength = 1;
+    // (slot, term), ordered by slot and, within a slot, by insertion.
+    using Bucket = std::pair<std::uint32_t, std::uint32_t>;
 
     template <typename Unit_>
     static std::uint32_t Unit(Unit_ c)
@@ -89,12 +124,30 @@ private:
     }
     static std::uint64_t Mix(std::uint64_t mixed, std::uint32_t unit) { return mixed * kUnitBase + unit; }
     static std::size_t Key(std::uint64_t mixed) { return static_cast<std::size_t>((mixed * kGolden) >> kKeyShift); }
+    static std::uint32_t Slot(std::size_t length, std::size_t key)
+    {
+        return static_cast<std::uint32_t>((length << kKeyBits) | key);
+    }
+    static bool SlotBefore(const Bucket& a, const Bucket& b) { return a.first < b.first; }
+
+    void AddToBucket(std::uint32_t slot, std::uint32_t term)
+    {
+        const Bucket entry{slot, term};
+        buckets_.insert(std::upper_bound(buckets_.begin(), buckets_.end(), entry, SlotBefore), entry);
+    }
+    void AppendBucket(std::uint32_t slot, std::vector<std::uint32_t>& out) const
+    {
+        const auto [first, last] = std::equal_range(buckets_.begin(), buckets_.end(), Bucket{slot, 0}, SlotBefore);
+        for (auto at = first; at != last; ++at)
+            out.push_back(at->second);
+    }
 
     std::bitset<kKeys> singles_;
     std::bitset<kKeys> pairs_;
     // Indexed by prefix length: a term shorter than kMaxPrefix has the keys of its own length.
     std::array<std::bitset<kKeys>, kMaxPrefix + 1> starts_{};
     std::array<bool, kMaxPrefix + 1> used_{};
+    std::vector<Bucket> buckets_;
     std::size_t longest_ = 0;
     bool anySingle_ = false;
 };

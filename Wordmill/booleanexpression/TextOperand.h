@@ -193,6 +193,7 @@ public:
     void SetHitStatus(int status) override { searchTerm_->SetState(status); }
     void SetDisplayText(const CStringW& text) override { displayOverride_ = text; }
     INTERNAL_IFC::IOperandBase* GetBase() override { return this; }
+    INTERNAL_IFC::ISearchTerm* BorrowSearchTerm() override { return searchTerm_.get(); }
 
     // The term's status on the line, from the cache or, once per line and term, from the engine, which
     // then records the hits.
@@ -202,13 +203,8 @@ public:
         if (status != LineStatus::NotEvaluated)
             return status;
         status = engine_.GetLineStatus(line, text);
-        if (termIndex_ >= 0) {
-            auto& statuses = line->HitList().GetTermStatuses();
-            const auto slot = static_cast<std::size_t>(termIndex_);
-            if (slot >= statuses.size())
-                statuses.resize(std::max(2 * slot, slot + 1), LineStatus::NotEvaluated);
-            statuses[slot] = status;
-        }
+        if (termIndex_ >= 0)
+            line->HitList().SetTermStatus(static_cast<std::size_t>(termIndex_), status);
         return status;
     }
     // The term as shown: the override when set, else the term with every double quote escaped, in
@@ -226,10 +222,7 @@ public:
 private:
     LineStatus::Enum CachedStatus(const CTextLineHits& hits) const
     {
-        const auto& statuses = hits.GetTermStatuses();
-        if (termIndex_ < 0 || static_cast<std::size_t>(termIndex_) >= statuses.size())
-            return LineStatus::NotEvaluated;
-        return static_cast<LineStatus::Enum>(statuses[static_cast<std::size_t>(termIndex_)]);
+        return termIndex_ < 0 ? LineStatus::NotEvaluated : hits.GetTermStatus(static_cast<std::size_t>(termIndex_));
     }
 
     Engine engine_;

@@ -9,6 +9,11 @@
 // The per-line path: a line is folded into a buffer that keeps its memory, so folding lines up to
 // kLineBufferReserve characters allocates nothing; choosing the tree costs nothing.
 //
+// A term character that the ANSI code page lacks has only a stand-in byte in the 8-bit tree, and a
+// line of that page may hold that byte: such an expression matches ANSI lines too with the UTF-16
+// tree, in their wide form, so that an ANSI line answers as its wide form does and never holds the
+// character itself.
+//
 // Ownership: the trees belong to the engine; the criteria are shared with every operand, with the
 // engine's clones and with the host. Threads: one at a time, as the engine.
 
@@ -19,6 +24,7 @@
 #include "Wordmill/booleanexpression/MatchCriteria.h"
 #include "Wordmill/engine/ExpressionParser.h"
 #include "Wordmill/frame/Boundary.h"
+#include "common/CharConv.h"
 #include "platform/CString.h"
 #include "wordmill/ExpressionEngine.h"
 #include "wordmill/SearchLine.h"
@@ -44,7 +50,8 @@ public:
           rootA_(other.rootA_),
           rootW_(other.rootW_),
           expression_(other.expression_),
-          caseSensitive_(other.caseSensitive_)
+          caseSensitive_(other.caseSensitive_),
+          narrowLosesText_(other.narrowLosesText_)
     {
         ReserveBuffers();
     }
@@ -61,6 +68,7 @@ public:
         const HRESULT hr = Boundary(sourceFile, display, [&] {
             caseSensitive_ = caseSensitive;
             expression_ = expression;
+            narrowLosesText_ = LosesTextInAnsi(expression);
             criteria_->SetCaseSensitive(caseSensitive);
             BOOLEANEXPRESSION::CExpressionParser<RootA, Kind>::ParseExpression(rootA_, expression, criteria_, terms);
             BOOLEANEXPRESSION::CExpressionParser<RootW, Kind>::ParseExpression(rootW_, expression, criteria_, terms);
@@ -72,7 +80,8 @@ public:
     }
 
     // Calls match(root, text) with the tree of the line's width and the line's text, folded unless
-    // matching is case-sensitive, and returns its answer; E_FAIL for a line in another code page.
+    // matching is case-sensitive, and returns its answer; E_FAIL for a line in another code page, or
+    // for an ANSI line that cannot be converted when its wide form is needed.
     template <typename Match>
     HRESULT WithTreeOf(INTERNAL_IFC::ISearchLine& line, Match&& match)
     {
@@ -81,6 +90,14 @@ public:
             case CStringX::kWideOnly:
                 return match(rootW_, Prepare(record.GetWideText(), lowerW_));
             case CStringX::kAnsiCodePage:
+                if (narrowLosesText_) {
+                    // The wide form is kept in the record, so the line is converted once.
+                    const CStringW* wide = nullptr;
+                    const HRESULT converted = Boundary(__FILE__, [&] { wide = &record.GetWideText(); });
+                    if (FAILED(converted))
+                        return converted;
+                    return match(rootW_, Prepare(*wide, lowerW_));
+                }
                 return match(rootA_, Prepare(record.GetNarrowText(), lowerA_));
             default:
                 return E_FAIL;
@@ -115,6 +132,13 @@ private:
         BOOLEANEXPRESSION::CCharFuncW::MakeLower(destination);
     }
 
+    static bool LosesTextInAnsi(const CStringW& expression)
+    {
+        BOOL usedDefault = FALSE;
+        WideToNarrowExpression(CopyUpToNul(expression.str()), &usedDefault);
+        return usedDefault != FALSE;
+    }
+
     void ReserveBuffers()
     {
         lowerA_.Preallocate(kLineBufferReserve);
@@ -126,6 +150,8 @@ private:
     RootW rootW_;
     CStringW expression_;
     bool caseSensitive_ = false;
+    // The 8-bit tree stands in for the expression only when the conversion to the ANSI page kept it whole.
+    bool narrowLosesText_ = false;
     CStringA lowerA_;
     CStringW lowerW_;
 };

@@ -18,46 +18,23 @@
 #include <vector>
 
 #include "Wordmill/booleanexpression/ExpressionOperand.h"
-#include "Wordmill/booleanexpression/OperandVisitors.h"
-#include "Wordmill/engine/BooleanEngineTrees.h"
+#include "Wordmill/engine/BooleanExpEngineBase.h"
 #include "wordmill/BooleanExpEngine.h"
 #include "wordmill/ExpressionEngine.h"
 
 template <typename Kind>
-class CBooleanExpEngineT final : public INTERNAL_IFC::IExpressionEngine,
-                                 public INTERNAL_IFC::ITrackPositiveSearch,
-                                 public INTERNAL_IFC::ITrackFileExprEngine,
-                                 public INTERNAL_IFC::IMultiTermExprEngine,
-                                 public INTERNAL_IFC::ILimitExprEngine,
-                                 public INTERNAL_IFC::IExpressionQuery,
-                                 public INTERNAL_IFC::IBooleanExpEngine {
+class CBooleanExpEngineT final
+    : public CBooleanExpEngineBase<CBooleanExpEngineT<Kind>, BOOLEANEXPRESSION::CExpressionOperandLine, Kind>,
+      public INTERNAL_IFC::IMultiTermExprEngine {
+    using Base = CBooleanExpEngineBase<CBooleanExpEngineT<Kind>, BOOLEANEXPRESSION::CExpressionOperandLine, Kind>;
+    friend Base;
+
 public:
-    explicit CBooleanExpEngineT(std::shared_ptr<INTERNAL_IFC::IMatchCriteria> criteria) : trees_(std::move(criteria)) {}
+    explicit CBooleanExpEngineT(std::shared_ptr<INTERNAL_IFC::IMatchCriteria> criteria) : Base(std::move(criteria)) {}
     // Trees of its own, no tracking state.
-    CBooleanExpEngineT(const CBooleanExpEngineT& other) : trees_(other.trees_) {}
+    CBooleanExpEngineT(const CBooleanExpEngineT& other) : Base(other) {}
     CBooleanExpEngineT& operator=(const CBooleanExpEngineT&) = delete;
 
-    HRESULT SetExpression(const CStringW& expression, bool caseSensitive, int /*reserved*/, CStringW* errorText,
-                          INTERNAL_IFC::ISearchTermProvider* terms) override
-    {
-        return trees_.Compile(expression, caseSensitive, errorText, terms, __FILE__);
-    }
-    // An empty expression matches every line and changes nothing.
-    HRESULT MatchLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line) override
-    {
-        if (trees_.GetExpression().IsEmpty())
-            return INTERNAL_IFC::SEARCH_S_MATCH;
-        return trees_.WithTreeOf(*line, [&](auto& root, const auto& text) { return MatchTree(root, line, text); });
-    }
-    CStringW GetExpression() override { return trees_.GetExpression(); }
-    HRESULT Clone(std::shared_ptr<INTERNAL_IFC::IExpressionEngine>* out) override
-    {
-        *out = std::make_shared<CBooleanExpEngineT>(*this);
-        return S_OK;
-    }
-    bool HasPhrase() override { return trees_.GetRootA().HasPhrase(); }
-
-    bool IsFound() override { return currentRoot_ && currentRoot_->IsFound(); }
     void ClearFound() override
     {
         if (currentRoot_)
@@ -82,18 +59,14 @@ public:
 
     bool ShouldContinue() override { return !currentRoot_ || currentRoot_->IsActive(); }
 
-    void Accept(INTERNAL_IFC::IBooleanExpressionVisitor* visitor) override { trees_.GetRootW().Accept(visitor); }
-
-    std::shared_ptr<INTERNAL_IFC::IMatchCriteria> GetMatchCriteria() override { return trees_.GetCriteria(); }
-    INTERNAL_IFC::IOperandBase* GetRootExpression() override { return &trees_.GetRootW(); }
-    bool IsEmpty() override { return trees_.GetRootW().GetChildCount() == 0; }
-
 private:
+    using Base::currentRoot_;
+    using Base::TermsOutsideMatch;
+    using Base::trees_;
+
     template <typename Root, typename String>
     HRESULT MatchTree(Root& root, const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line, const String& text)
     {
-        if (!currentRoot_)
-            currentRoot_ = &root;
         if (!root.Evaluate(line, text))
             return S_OK;
         lastResult_ = true;
@@ -110,22 +83,13 @@ private:
         line->SetMatchState(LineStatus::Match);
         // Operands that evaluation skipped search the line now, so that their hits are recorded too.
         root.GetLineStatus(line, text);
-        if (!termVisitor_)
-            termVisitor_ = std::make_unique<BOOLEANEXPRESSION::CExtractTermListVisitor>(kSkipMatched);
-        else
-            termVisitor_->Clear();
         // The tree that decided this line, whichever width the first line had.
-        termVisitor_->VisitExpression(&root);
+        const std::vector<int>& outside = TermsOutsideMatch(&root);
         CTextLineHits& hits = line->HitList();
-        hits.RemoveHitsOfTerms(termVisitor_->GetTermIndexes());
+        hits.RemoveHitsOfTerms(outside);
         // What no NEAR confirmed takes no part either, also when no term was collected.
         std::erase_if(hits, [](const CTextLineHitPtr& hit) { return hit->GetStatus() != HitStatus::Confirmed; });
     }
 
-    static constexpr bool kSkipMatched = true;
-
-    CBooleanEngineTrees<BOOLEANEXPRESSION::CExpressionOperandLine, Kind> trees_;
-    std::unique_ptr<BOOLEANEXPRESSION::CExtractTermListVisitor> termVisitor_;
-    INTERNAL_IFC::IOperandBase* currentRoot_ = nullptr;
     bool lastResult_ = false;
 };

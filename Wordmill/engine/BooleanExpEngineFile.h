@@ -22,50 +22,24 @@
 #include <vector>
 
 #include "Wordmill/booleanexpression/ExpressionOperandFile.h"
-#include "Wordmill/booleanexpression/OperandVisitors.h"
-#include "Wordmill/engine/BooleanEngineTrees.h"
+#include "Wordmill/engine/BooleanExpEngineBase.h"
 #include "wordmill/BooleanExpEngine.h"
 #include "wordmill/ExpressionEngine.h"
 #include "wordmill/LineList.h"
 
 template <typename Kind>
-class CBooleanExpEngineFileT final : public INTERNAL_IFC::IExpressionEngine,
-                                     public INTERNAL_IFC::ITrackFileExprEngine,
-                                     public INTERNAL_IFC::ITrackPositiveSearch,
-                                     public INTERNAL_IFC::ILimitExprEngine,
-                                     public INTERNAL_IFC::IExpressionQuery,
-                                     public INTERNAL_IFC::IBooleanExpEngine {
+class CBooleanExpEngineFileT final
+    : public CBooleanExpEngineBase<CBooleanExpEngineFileT<Kind>, BOOLEANEXPRESSION::CExpressionOperandFile, Kind> {
+    using Base = CBooleanExpEngineBase<CBooleanExpEngineFileT<Kind>, BOOLEANEXPRESSION::CExpressionOperandFile, Kind>;
+    friend Base;
+
 public:
-    explicit CBooleanExpEngineFileT(std::shared_ptr<INTERNAL_IFC::IMatchCriteria> criteria)
-        : trees_(std::move(criteria))
+    explicit CBooleanExpEngineFileT(std::shared_ptr<INTERNAL_IFC::IMatchCriteria> criteria) : Base(std::move(criteria))
     {
     }
     // Trees of its own, no per-file state.
-    CBooleanExpEngineFileT(const CBooleanExpEngineFileT& other) : trees_(other.trees_) {}
+    CBooleanExpEngineFileT(const CBooleanExpEngineFileT& other) : Base(other) {}
     CBooleanExpEngineFileT& operator=(const CBooleanExpEngineFileT&) = delete;
-
-    // Leaves the per-file state alone: the caller resets the file before the next one.
-    HRESULT SetExpression(const CStringW& expression, bool caseSensitive, int /*reserved*/, CStringW* errorText,
-                          INTERNAL_IFC::ISearchTermProvider* terms) override
-    {
-        return trees_.Compile(expression, caseSensitive, errorText, terms, __FILE__);
-    }
-    // SEARCH_S_MATCH when the line holds hits (a line that collects none: terms) while the file's
-    // result is open or settled as matched; the line may then be pending. An empty expression
-    // matches every line and changes nothing.
-    HRESULT MatchLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line) override
-    {
-        if (trees_.GetExpression().IsEmpty())
-            return INTERNAL_IFC::SEARCH_S_MATCH;
-        return trees_.WithTreeOf(*line, [&](auto& root, const auto& text) { return MatchTree(root, line, text); });
-    }
-    CStringW GetExpression() override { return trees_.GetExpression(); }
-    HRESULT Clone(std::shared_ptr<INTERNAL_IFC::IExpressionEngine>* out) override
-    {
-        *out = std::make_shared<CBooleanExpEngineFileT>(*this);
-        return S_OK;
-    }
-    bool HasPhrase() override { return trees_.GetRootA().HasPhrase(); }
 
     // Final only after FinishFile when the result depends on the absence of a term.
     bool IsFileMatched() override { return currentRoot_ && currentRoot_->IsEvaluated() && currentRoot_->GetResult(); }
@@ -95,16 +69,11 @@ public:
         auto* view = dynamic_cast<INTERNAL_IFC::IOperandExpression*>(currentRoot_);
         if (!view)
             return;
-        if (!termVisitor_)
-            termVisitor_ = std::make_unique<BOOLEANEXPRESSION::CExtractTermListVisitor>(kSkipMatched);
-        else
-            termVisitor_->Clear();
-        termVisitor_->VisitExpression(view);
-        if (!termVisitor_->GetTermIndexes().empty())
-            lines->RemoveHitsOfTerms(termVisitor_->GetTermIndexes());
+        const std::vector<int>& outside = TermsOutsideMatch(view);
+        if (!outside.empty())
+            lines->RemoveHitsOfTerms(outside);
     }
 
-    bool IsFound() override { return currentRoot_ && currentRoot_->IsFound(); }
     void ClearFound() override
     {
         trees_.GetRootA().ClearFound();
@@ -122,18 +91,16 @@ public:
         return !currentRoot_->IsEvaluated() || currentRoot_->GetResult();
     }
 
-    void Accept(INTERNAL_IFC::IBooleanExpressionVisitor* visitor) override { trees_.GetRootW().Accept(visitor); }
-
-    std::shared_ptr<INTERNAL_IFC::IMatchCriteria> GetMatchCriteria() override { return trees_.GetCriteria(); }
-    INTERNAL_IFC::IOperandBase* GetRootExpression() override { return &trees_.GetRootW(); }
-    bool IsEmpty() override { return trees_.GetRootW().GetChildCount() == 0; }
-
 private:
+    using Base::currentRoot_;
+    using Base::TermsOutsideMatch;
+    using Base::trees_;
+
+    // SEARCH_S_MATCH when the line holds hits (a line that collects none: terms) while the file's
+    // result is open or settled as matched; the line may then be pending.
     template <typename Root, typename String>
     HRESULT MatchTree(Root& root, const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line, const String& text)
     {
-        if (!currentRoot_)
-            currentRoot_ = &root;
         DropExpiredLines();
         HRESULT result = S_OK;
         if (ShouldContinue()) {
@@ -200,11 +167,6 @@ private:
         });
     }
 
-    static constexpr bool kSkipMatched = true;
-
-    CBooleanEngineTrees<BOOLEANEXPRESSION::CExpressionOperandFile, Kind> trees_;
     LONGLONG lastLineEnd_ = 0;
-    INTERNAL_IFC::IOperandBase* currentRoot_ = nullptr;
-    std::unique_ptr<BOOLEANEXPRESSION::CExtractTermListVisitor> termVisitor_;
     std::list<std::shared_ptr<INTERNAL_IFC::ISearchLine>> pendingLines_;
 };

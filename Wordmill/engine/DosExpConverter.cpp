@@ -8,6 +8,7 @@
 #include "Wordmill/engine/FileListMgr.h"
 #include "Wordmill/frame/Boundary.h"
 #include "Wordmill/frame/LocalizedString.h"
+#include "common/CharNames.h"
 #include "common/StringUtil.h"
 #include "platform/CharClass.h"
 #include "wordmill/EngineKinds.h"
@@ -19,10 +20,6 @@ namespace {
 
 inline constexpr WCHAR kEscapedSemicolonMark = u'\x0001';
 inline constexpr WCHAR kNotSectionMark = u'\x0002';
-inline constexpr WCHAR kSemicolon = u';';
-inline constexpr WCHAR kColon = u':';
-inline constexpr WCHAR kBackslash = u'\\';
-inline constexpr WCHAR kQuote = u'"';
 inline constexpr WCHAR kStartMark = u'<';
 inline constexpr WCHAR kEndMark = u'>';
 inline constexpr WCHAR kEndAnchor = u'$';

@@ -33,8 +33,6 @@ public:
     HRESULT Clone(std::shared_ptr<INTERNAL_IFC::IExpressionEngine>* out) override;
     bool HasPhrase() override { return true; }
 
-    const DOSExpOptions& GetOptions() const { return options_; }
-
 private:
     CDOSExpEngine(const CDOSExpEngine& other, std::shared_ptr<InnerEngine> inner);
 

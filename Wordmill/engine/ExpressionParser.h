@@ -71,7 +71,7 @@ public:
     // optimises the node; its id counter goes on from earlier parses. Throws CCP_Exception for an
     // expression that cannot be parsed: E_FAIL with the host's message for a ")" left over, a "("
     // never closed, NEAR without one of its sides or nesting beyond kMaxExpressionNesting; the
-    // compiler's HRESULT for a keyword parameter (a line range: 0x80041004) or a term that does not
+    // compiler's HRESULT for a keyword parameter (a line range: kInvalidLineRange) or a term that does not
     // compile; the list manager's for a file list that cannot be resolved, FILELIST_E_TOO_DEEP for one
     // that names itself or nests too deeply; E_POINTER without a term provider. The node then keeps
     // what was built before the failure.
@@ -156,6 +156,7 @@ CStringW NormalizeListReference(CStringW reference);
 // Refuses a count of levels beyond kMaxExpressionNesting.
 void CheckExpressionNesting(int levels);
 
+// NOLINTBEGIN(bugprone-macro-parentheses): NodeTemplate names a template, which parentheses would break.
 #define WORDMILL_DECLARE_PARSER(NodeTemplate, Kind)                          \
     extern template class CExpressionParser<NodeTemplate<CCharFuncA>, Kind>; \
     extern template class CExpressionParser<NodeTemplate<CCharFuncW>, Kind>;
@@ -167,5 +168,6 @@ WORDMILL_FOR_EACH_FILE_PARSER(WORDMILL_DECLARE_PARSER)
 #define WORDMILL_INSTANTIATE_PARSER(NodeTemplate, Kind)               \
     template class CExpressionParser<NodeTemplate<CCharFuncA>, Kind>; \
     template class CExpressionParser<NodeTemplate<CCharFuncW>, Kind>;
+// NOLINTEND(bugprone-macro-parentheses)
 
 }  // namespace BOOLEANEXPRESSION

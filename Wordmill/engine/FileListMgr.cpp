@@ -8,6 +8,7 @@
 #include "Wordmill/engine/EngineFactory.h"
 #include "Wordmill/frame/Boundary.h"
 #include "Wordmill/frame/LocalizedString.h"
+#include "common/CharNames.h"
 #include "common/PathUtil.h"
 #include "common/StringUtil.h"
 #include "wordmill/BooleanExpEngine.h"
@@ -49,10 +50,6 @@ ListFamily FamilyOf(int type)
 
 inline constexpr WCHAR kReferenceMark = u'=';
 inline constexpr WCHAR kMacroMark = u'$';
-inline constexpr WCHAR kBackslash = u'\\';
-inline constexpr WCHAR kQuote = u'"';
-inline constexpr WCHAR kColon = u':';
-inline constexpr WCHAR kSemicolon = u';';
 inline constexpr WCHAR kBar = u'|';
 inline constexpr WCHAR kLineBreak[] = u"\r\n";
 inline constexpr WCHAR kGroupLine[] = u"|";

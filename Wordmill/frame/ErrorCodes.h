@@ -34,6 +34,8 @@ inline constexpr HRESULT kUtf8ConversionFailed = MakeHResult(0x80041002);
 inline constexpr HRESULT kNoInterpreter = MakeHResult(0x80041003);
 // The registered interpreter of an extension can no longer be used in this process.
 inline constexpr HRESULT kRegisteredInterpreterUnavailable = MakeHResult(0x80041005);
+// A line-range keyword without a range in its token.
+inline constexpr HRESULT kInvalidLineRange = MakeHResult(0x80041004);
 // A block of multi-byte text that is not the last converted to nothing.
 inline constexpr HRESULT kDbcsConversionFailed = MakeHResult(0x80041006);
 // An IFilter component went past one of the bounds that its reading is held to.

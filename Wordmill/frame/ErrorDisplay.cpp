@@ -8,11 +8,6 @@ void CDisplayToLog::Display(const CCP_Exception& e, const std::u16string& text, 
         log_->LogError(e, text);
 }
 
-std::shared_ptr<IDisplayErr> MakeDisplayToLog(INTERNAL_IFC::ILog* log)
-{
-    return std::make_shared<CDisplayToLog>(log);
-}
-
 void CDisplayToString::Display(const CCP_Exception& e, const std::u16string& text, const std::u16string& /*title*/)
 {
     if (const auto log = GetLog())

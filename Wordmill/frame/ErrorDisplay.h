@@ -2,7 +2,6 @@
 // Error displays: where a boundary sends the finished text of a failure. A display is made inside a
 // catch clause and lives no longer than it; the objects it points to are the caller's and outlive it.
 
-#include <memory>
 #include <string>
 
 #include "wordmill/Error.h"
@@ -27,8 +26,6 @@ public:
 private:
     INTERNAL_IFC::ILog* log_;  // not owned; may be null
 };
-
-std::shared_ptr<IDisplayErr> MakeDisplayToLog(INTERNAL_IFC::ILog* log);
 
 // Writes each failure to the host's log, when there is one, and appends its text to a string of the
 // boundary's caller, when there is one.

@@ -144,7 +144,7 @@ std::shared_ptr<INTERNAL_IFC::ITextLine> CLineList::GetNext(const std::shared_pt
     const int index = Find(line);
     if (index < 0 || index + 1 >= static_cast<int>(lines_.size()))
         return nullptr;
-    return lines_[static_cast<size_t>(index + 1)];
+    return lines_[static_cast<size_t>(index) + 1];
 }
 
 std::shared_ptr<INTERNAL_IFC::ITextLine> CLineList::GetPrev(const std::shared_ptr<INTERNAL_IFC::ITextLine>& line)

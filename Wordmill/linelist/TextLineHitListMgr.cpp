@@ -46,17 +46,24 @@ void MergeHit(CTextLineHits& merged, const CTextLineHit& hit)
     merged.push_back(std::move(copy));
 }
 
+// The hits and their count; out keeps its own status cache, which these lists do not carry.
+void CopyHits(const CTextLineHits& from, CTextLineHits& out)
+{
+    static_cast<std::vector<CTextLineHitPtr>&>(out) = from;
+    out.SetCachedHitCount(from.GetCachedHitCount());
+}
+
 }  // namespace
 
 CTextLineHitListMgr::CTextLineHitListMgr(const CTextLineHits* hits)
 {
     if (hits) {
-        all_ = std::make_shared<CTextLineHits>(*hits);
+        all_ = std::make_shared<CTextLineHits>(CTextLineHits::HitsOnly{}, hits->begin(), hits->end());
         sorted_ = false;
         Sort();
     } else {
-        all_ = std::make_shared<CTextLineHits>();
-        merged_ = std::make_shared<CTextLineHits>();
+        all_ = std::make_shared<CTextLineHits>(CTextLineHits::HitsOnly{});
+        merged_ = std::make_shared<CTextLineHits>(CTextLineHits::HitsOnly{});
     }
 }
 
@@ -69,14 +76,14 @@ CTextLineHitListMgr::CTextLineHitListMgr(const CTextLineHitListMgr& source)
 
 int CTextLineHitListMgr::GetHits(CTextLineHits& out)
 {
-    out = *all_;
+    CopyHits(*all_, out);
     return static_cast<int>(out.size());
 }
 
 int CTextLineHitListMgr::GetMergedHits(CTextLineHits& out)
 {
     BuildMergedHits();
-    out = *merged_;
+    CopyHits(*merged_, out);
     return static_cast<int>(out.size());
 }
 
@@ -161,7 +168,7 @@ void CTextLineHitListMgr::BuildMergedHits()
     if (merged_)
         return;
     Sort();
-    auto merged = std::make_shared<CTextLineHits>();
+    auto merged = std::make_shared<CTextLineHits>(CTextLineHits::HitsOnly{});
     merged->reserve(all_->size());
     for (const auto& hit : *all_)
         MergeHit(*merged, *hit);

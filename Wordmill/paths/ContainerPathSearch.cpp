@@ -12,6 +12,7 @@
 #include "Wordmill/linelist/SearchLine.h"
 #include "Wordmill/paths/PathExpression.h"
 #include "Wordmill/paths/PortableDeviceManager.h"
+#include "common/CharNames.h"
 #include "common/LongPath.h"
 #include "common/PathUtil.h"
 #include "common/StringUtil.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr WCHAR kSlash = u'/';
 // The characters that make a regular expression of a name; escaped for the plain type, the
 // backslash first so that the added backslashes stay as they are.
 constexpr WCHAR kRegexSpecials[] = u"\\^$.[()]|?+*{}";

@@ -7,6 +7,7 @@
 #include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/linelist/SearchLine.h"
 #include "Wordmill/paths/PathExpression.h"
+#include "common/CharNames.h"
 #include "common/PathUtil.h"
 #include "common/StringUtil.h"
 #include "platform/Paths.h"
@@ -24,7 +25,6 @@ constexpr WCHAR kEntrySeparator[] = u";";
 constexpr DWORD kMaxPolicyValueLength = 32768;
 // Entries are regular expressions over one line in Perl syntax.
 constexpr ULONG kNoEngineFlags = 0;
-constexpr WCHAR kSlash = u'/';
 
 // An open registry key, closed when the holder goes.
 class CRegistryKey final {

@@ -5,6 +5,7 @@
 
 #include "Prefhold.h"
 #include "Wordmill/frame/Boundary.h"
+#include "common/CharNames.h"
 #include "common/PathUtil.h"
 #include "common/StringUtil.h"
 #include "platform/CString.h"
@@ -80,7 +81,6 @@ constexpr FolderName kFolderNames[] = {
 
 inline constexpr std::u16string_view kMacroOpen = u"$(";
 inline constexpr char16_t kMacroClose = u')';
-inline constexpr char16_t kBackslash = u'\\';
 inline constexpr char16_t kListSeparator[] = u";";
 inline constexpr char16_t kThunderbirdMacro[] = u"$(ThunderbirdProfiles)";
 inline constexpr char16_t kTempFolderMacro[] = u"$(TempFolder)";
@@ -182,8 +182,12 @@ bool ParseLeadingMacro(const std::u16string& text, std::u16string* name, std::u1
     if (close == std::u16string::npos || close == kMacroOpen.size())
         return false;
     *name = text.substr(kMacroOpen.size(), close - kMacroOpen.size());
-    const size_t restStart = close + 2;
-    *rest = restStart < text.size() ? text.substr(restStart) : std::u16string();
+    // The separator after the macro is replaced by the folder's own; any other character is the
+    // start of the rest, so that "$(MyDocuments)Projects" does not become "...\rojects".
+    size_t restStart = close + 1;
+    if (restStart < text.size() && (text[restStart] == kPathSeparator || text[restStart] == kSlash))
+        ++restStart;
+    *rest = text.substr(std::min(restStart, text.size()));
     return true;
 }
 
@@ -294,8 +298,8 @@ HRESULT CSpecialFolder::ExpandMacros(const std::u16string& text, std::vector<std
                 if (path.empty())
                     continue;
                 std::u16string full = path;
-                if (full.back() != kBackslash)
-                    full += kBackslash;
+                if (full.back() != kPathSeparator)
+                    full += kPathSeparator;
                 out->push_back(full + rest);
             }
         }

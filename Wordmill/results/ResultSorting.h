@@ -44,7 +44,7 @@ template <typename T>
 int ThreeWay(T a, T b)
 {
     const auto order = a <=> b;
-    return order < 0 ? -1 : order > 0 ? 1 : 0;
+    return std::is_lt(order) ? -1 : std::is_gt(order) ? 1 : 0;
 }
 
 // Holds the direction of a column whose key difference has type T.

@@ -57,8 +57,9 @@ HRESULT COutputUTF16LE::Encode(const WCHAR* text, int count, std::vector<unsigne
     out.clear();
     if (count < 1)
         return S_OK;
-    out.resize(2 * static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
+    const auto units = static_cast<size_t>(count);
+    out.resize(2 * units);
+    for (size_t i = 0; i < units; ++i) {
         out[2 * i] = static_cast<unsigned char>(text[i] & kByteMask);
         out[2 * i + 1] = static_cast<unsigned char>(text[i] >> kBitsPerByte);
     }

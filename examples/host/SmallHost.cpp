@@ -2,6 +2,7 @@
 //     example_host EXPRESSION WINDOWS-PATH        e.g.  example_host "cat NEAR:5 dog" C:\tmp\pets.txt
 #include <cstdio>
 
+#include "wordmill/ItemNotification.h"
 #include "wordmill/Wordmill.h"
 
 using namespace INTERNAL_IFC;
@@ -24,22 +25,35 @@ CStringW Wide(const char* text)
     return CStringW(std::u16string(text, text + std::char_traits<char>::length(text)));
 }
 
+void Print(std::FILE* to, const CStringW& text)
+{
+    for (char16_t c : text.view())
+        std::fputc(c < 0x80 ? static_cast<char>(c) : '?', to);
+    std::fputc('\n', to);
+}
+
 int main(int argc, char** argv)
 {
     Host host;
     std::shared_ptr<ITextLibData> text;
-    if (argc != 3 || FAILED(WORDMILL::InitTextLibData(&text, kLineEnds, false, kMaxLineLength, true, false)) ||
-        FAILED(host.matcher->SetExpression(Wide(argv[1]), false, 0, true, nullptr, nullptr, nullptr)))
+    if (argc != 3 || FAILED(WORDMILL::InitTextLibData(&text, kLineEnds, false, kMaxLineLength, true, false)))
         return 2;
+    CStringW error;
+    if (FAILED(host.matcher->SetExpression(Wide(argv[1]), false, 0, true, nullptr, &error, nullptr))) {
+        Print(stderr, error);
+        return 2;
+    }
     const auto lines = WORDMILL::CreateLinelist(kMaxLines);
     std::shared_ptr<ISearchContentStats> stats;
     text->SearchContents(&host, &host, nullptr, Wide(argv[2]), true, lines.get(), &stats);
+    // The outcome is in the statistics: a file that could not be read is not a file without a match.
+    if (stats->HasErrorNotification()) {
+        Print(stderr, stats->GetNotification()->GetMessage());
+        return 2;
+    }
     for (int i = 0; i < lines->GetCount(); ++i) {
-        const CStringW line = lines->GetAt(i)->GetText();
         std::printf("%d:", lines->GetAt(i)->GetLineNumber());
-        for (char16_t c : line.view())
-            std::putchar(c < 0x80 ? static_cast<char>(c) : '?');
-        std::putchar('\n');
+        Print(stdout, lines->GetAt(i)->GetText());
     }
     return lines->GetCount() > 0 ? 0 : 1;
 }

@@ -71,7 +71,7 @@ std::string OneLine(const CStringW& text, const char* fallback)
 std::shared_ptr<IPatternMatcher> Compile(int kind, ULONG flags, const std::u16string& expression, bool caseSensitive,
                                          const std::shared_ptr<IConfigDataMgr>& settings, std::string* error)
 {
-    const auto matcher = WORDMILL::CreatePatternMatcher(kind, flags, settings);
+    auto matcher = WORDMILL::CreatePatternMatcher(kind, flags, settings);
     CStringW errorText;
     if (!matcher || FAILED(matcher->SetExpression(CStringW(expression), caseSensitive, kReservedArgument, kResolveLists,
                                                   WORDMILL::CreateSearchTermMgr(), &errorText, nullptr))) {
@@ -174,6 +174,7 @@ int RunSearch(const CommandLine& line)
     InstallSignals();
     CJobQueue queue;
     std::vector<std::thread> threads;
+    threads.reserve(workers.size());
     for (const auto& worker : workers)
         threads.emplace_back([&queue, &worker] { worker->Run(queue); });
     CWalker walker([&queue](FileJob job) { queue.Push(std::move(job)); }, onError, policy, g_stop);

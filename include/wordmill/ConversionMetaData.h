@@ -20,7 +20,9 @@
 // Ownership: an object that loaded its file owns it and the files it names. When it goes, it deletes
 // the meta data file, and the text-meta and text files go with the stream library unless Detach was
 // called: then all three stay. The extracted documents are deleted when the object goes, whether or
-// not it was detached. A file that did not load as meta data is never deleted.
+// not it was detached. A file that did not load as meta data is never deleted. Of the files that the
+// document names, only those in the library's temporary folder (where converters are given their
+// outputs) are ever deleted: a name that leads elsewhere is left alone, and the host's log says so.
 //
 // Threads: no lock; one thread at a time.
 //
@@ -42,8 +44,9 @@ inline constexpr WCHAR kConversionIntermediate[] = u"intermediate";  // extracte
 class IConversionMetaData {
 public:
     virtual ~IConversionMetaData() = default;
-    // Writes the document back to the path it was loaded from, indented. 0x80040602 before a load;
-    // 0x80040618 when the file cannot be opened; a failed write is returned.
+    // Writes the document back to the path it was loaded from, indented, through a new file beside it
+    // that replaces it once written whole. 0x80040602 before a load; 0x80040618 when the new file
+    // cannot be opened; a failed write is returned, and the old file is then as it was.
     virtual HRESULT Save() = 0;
     // Reads the file: 0x80040618 when it cannot be opened, 0x80040612 when it is no meta data document
     // or its attachment list is inconsistent. Failures are logged.

@@ -16,6 +16,7 @@
 
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
+#include "wordmill/StatusCodes.h"
 
 namespace INTERNAL_IFC {
 
@@ -23,8 +24,6 @@ class IConfigDataMgr;
 
 // A list file that names itself, directly or through other list files, nests no deeper than this.
 inline constexpr int kMaxFileListDepth = 16;
-// Resolving went deeper than kMaxFileListDepth list files.
-inline constexpr HRESULT FILELIST_E_TOO_DEEP = MakeHResult(0x80041105);
 
 class IFileListMgr {
 public:

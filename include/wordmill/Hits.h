@@ -13,6 +13,7 @@
 // The order of the operations in each interface is fixed (it is the virtual table's order).
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -110,23 +111,53 @@ inline CTextLineHitPtr CreateTextLineHit(int start, int length, LONGLONG lineOff
 }
 
 // The hits of one line in the order they were appended (engines append and walk them as a vector),
-// with the text operands' per-line status cache.
+// with the text operands' per-line status cache. Lists that only keep hits (a display line's, the
+// merged view) are made without the cache, so that their size never depends on the number of terms.
 template <typename HitPtr>
 class CTextLineHitList : public std::vector<HitPtr> {
 public:
     static constexpr std::size_t kInitialTermStatuses = 100;
     static constexpr int kNotCounted = -1;
+    struct HitsOnly {};
 
     CTextLineHitList() : termStatuses_(kInitialTermStatuses, LineStatus::NotEvaluated) {}
+    // The hits of the range, shared; no status cache (the operands grow one on first use).
+    template <typename Iterator>
+    CTextLineHitList(HitsOnly, Iterator first, Iterator last) : std::vector<HitPtr>(first, last)
+    {
+    }
+    explicit CTextLineHitList(HitsOnly) {}
     CTextLineHitList(const CTextLineHitList&) = default;
-    CTextLineHitList(CTextLineHitList&&) = default;
+    CTextLineHitList(CTextLineHitList&&) noexcept = default;
     CTextLineHitList& operator=(const CTextLineHitList&) = default;
-    CTextLineHitList& operator=(CTextLineHitList&&) = default;
+    CTextLineHitList& operator=(CTextLineHitList&&) noexcept = default;
+
     virtual ~CTextLineHitList() = default;
 
-    // Indexed by search-term index (ISearchTerm::GetIndex); the text operands read, write and grow it.
-    std::vector<std::uint32_t>& GetTermStatuses() { return termStatuses_; }
+    // Indexed by search-term index (ISearchTerm::GetIndex). Whoever writes through the mutable
+    // vector makes the next reset clear every entry; the operands use Get/SetTermStatus, which lets
+    // the reset clear only the entries written.
+    std::vector<std::uint32_t>& GetTermStatuses()
+    {
+        clearAll_ = true;
+        return termStatuses_;
+    }
     const std::vector<std::uint32_t>& GetTermStatuses() const { return termStatuses_; }
+    // NotEvaluated for an index beyond the cache.
+    LineStatus::Enum GetTermStatus(std::size_t index) const
+    {
+        return index < termStatuses_.size() ? static_cast<LineStatus::Enum>(termStatuses_[index])
+                                            : LineStatus::NotEvaluated;
+    }
+    // Grows the cache to twice the index when the index lies beyond it.
+    void SetTermStatus(std::size_t index, LineStatus::Enum status)
+    {
+        if (index >= termStatuses_.size())
+            termStatuses_.resize(std::max(2 * index, index + 1), LineStatus::NotEvaluated);
+        if (termStatuses_[index] == LineStatus::NotEvaluated)
+            written_.push_back(static_cast<std::uint32_t>(index));
+        termStatuses_[index] = status;
+    }
 
     // The count cached by ITextLineHitListMgr::GetHitCount when this list is a merged view.
     int GetCachedHitCount() const { return hitCount_; }
@@ -137,7 +168,13 @@ public:
     void ResetForNextLine()
     {
         this->clear();
-        std::fill(termStatuses_.begin(), termStatuses_.end(), LineStatus::NotEvaluated);
+        if (clearAll_)
+            std::fill(termStatuses_.begin(), termStatuses_.end(), LineStatus::NotEvaluated);
+        else
+            for (const std::uint32_t index : written_)
+                termStatuses_[index] = LineStatus::NotEvaluated;
+        written_.clear();
+        clearAll_ = false;
         hitCount_ = kNotCounted;
     }
 
@@ -176,6 +213,9 @@ public:
 
 private:
     std::vector<std::uint32_t> termStatuses_;
+    // The entries set by SetTermStatus since the last reset; all of them when clearAll_.
+    std::vector<std::uint32_t> written_;
+    bool clearAll_ = false;
     int hitCount_ = kNotCounted;
 };
 

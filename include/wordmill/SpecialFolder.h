@@ -15,13 +15,9 @@
 #include <vector>
 
 #include "platform/WinTypes.h"
+#include "wordmill/StatusCodes.h"
 
 namespace INTERNAL_IFC {
-
-// The macro at the start of a text names no special folder.
-inline constexpr HRESULT FOLDER_E_UNKNOWN_MACRO = MakeHResult(0x80041101);
-// The macro's folder has no path here.
-inline constexpr HRESULT FOLDER_E_NO_PATH = MakeHResult(0x80041102);
 
 class ISpecialFolderEntry {
 public:

@@ -65,7 +65,9 @@ public:
     virtual HRESULT RegisterInterpreter(const std::shared_ptr<IExtensionRegistrationData>& registration) = 0;
     // A "textconverter" plug-in for its extension.
     virtual HRESULT RegisterTextConverter(const std::shared_ptr<IExtensionRegistrationData>& registration) = 0;
-    // An IFilter for the registration's extension, tried before or after the plug-ins (list).
+    // An IFilter for the registration's extension, tried before or after the plug-ins (list). S_FALSE
+    // when no IFilter is installed for the extension, whatever the list; else 0x80040612 for a list
+    // other than the two.
     virtual HRESULT RegisterIFilter(const std::shared_ptr<IExtensionRegistrationData>& registration, int list) = 0;
     // A "defaultinterpreter" plug-in for its extension.
     virtual HRESULT RegisterDefaultInterpreter(const std::shared_ptr<IExtensionRegistrationData>& registration) = 0;

@@ -7,6 +7,10 @@
 #include <memory>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "CodePageInternal.h"
 #include "Utf8.h"
 #include "platform/CString.h"
@@ -15,6 +19,11 @@
 namespace {
 
 using PLATFORM::IsSurrogate;
+
+constexpr BYTE kFirstNonAscii = 0x80;
+constexpr int kAsciiCaseDistance = 'a' - 'A';
+constexpr int kAsciiLetters = 26;
+constexpr DWORD kAsciiBlock = 16;
 
 struct WideTables {
     WORD types[kWideTableSize];
@@ -120,6 +129,15 @@ std::unique_ptr<NarrowCharTables> BuildNarrow(UINT codePage)
         if (EncodeChar(codePage, wide.upper[ch], &mapped))
             tables->upper[i] = mapped;
     }
+    tables->asciiCase = true;
+    for (BYTE byte = 0; byte < kFirstNonAscii; ++byte) {
+        const bool capital = byte >= 'A' && byte <= 'Z';
+        const bool small = byte >= 'a' && byte <= 'z';
+        const BYTE lower = capital ? byte + kAsciiCaseDistance : byte;
+        const BYTE upper = small ? byte - kAsciiCaseDistance : byte;
+        if (tables->leadByte[byte] || tables->lower[byte] != lower || tables->upper[byte] != upper)
+            tables->asciiCase = false;
+    }
     return tables;
 }
 
@@ -146,17 +164,68 @@ DWORD MapWideInPlace(WCHAR* text, DWORD length, const WCHAR* table)
     return length;
 }
 
+#if defined(__SSE2__)
+// Folds 16 ASCII bytes whose letters from first to first + 25 change case by the distance; false,
+// leaving them as they are, when any byte is 0x80 or above.
+bool FoldAsciiBlock(char* text, char first, int distance)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    if (_mm_movemask_epi8(bytes) != 0)
+        return false;
+    // Every byte is below 0x80 here, so that the signed compares order them as unsigned.
+    const __m128i letter =
+        _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(first - 1))),
+                      _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(first + kAsciiLetters))));
+    const __m128i shifted = _mm_add_epi8(bytes, _mm_and_si128(letter, _mm_set1_epi8(static_cast<char>(distance))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(text), shifted);
+    return true;
+}
+#endif
+
+// The bytes of text from first on, through the next character that begins at or after end, mapped
+// by the table; the trail byte of a two-byte character belongs to it and is no letter of its own.
+// Returns where the next character begins.
+DWORD MapNarrowBytes(char* text, DWORD first, DWORD end, DWORD length, const BYTE* table,
+                     const NarrowCharTables& tables)
+{
+    DWORD i = first;
+    do {
+        const auto byte = static_cast<BYTE>(text[i]);
+        if (tables.leadByte[byte])
+            i += 2;
+        else
+            text[i++] = static_cast<char>(table[byte]);
+    } while (i < length && i <= end);
+    return i;
+}
+
 DWORD MapNarrowInPlace(char* text, DWORD length, const BYTE* table, const NarrowCharTables& tables)
 {
     if (!text)
         return 0;
-    for (DWORD i = 0; i < length; ++i) {
-        const auto byte = static_cast<BYTE>(text[i]);
-        if (tables.leadByte[byte])
-            ++i;  // the trail byte belongs to the character; it is not a letter of its own
-        else
-            text[i] = static_cast<char>(table[byte]);
+    DWORD i = 0;
+#if defined(__SSE2__)
+    if (tables.asciiCase) {
+        const bool lower = table == tables.lower;
+        const char first = lower ? 'A' : 'a';
+        const int distance = lower ? kAsciiCaseDistance : -kAsciiCaseDistance;
+        while (i + kAsciiBlock <= length) {
+            if (FoldAsciiBlock(text + i, first, distance))
+                i += kAsciiBlock;
+            else
+                i = MapNarrowBytes(text, i, i + kAsciiBlock - 1, length, table, tables);
+        }
+        // The last block again, over bytes partly folded already, when it starts a character: the
+        // byte before it is ASCII, so that it opens no two-byte character. Folding ASCII twice
+        // changes nothing.
+        const DWORD last = length - kAsciiBlock;
+        if (i < length && length >= kAsciiBlock && (last == 0 || static_cast<BYTE>(text[last - 1]) < kFirstNonAscii) &&
+            FoldAsciiBlock(text + last, first, distance))
+            i = length;
     }
+#endif
+    if (i < length)
+        MapNarrowBytes(text, i, length, length, table, tables);
     return length;
 }
 
@@ -178,6 +247,9 @@ const WCHAR* GetUpperCaseTableW()
 const NarrowCharTables* GetNarrowCharTables(UINT codePage)
 {
     const UINT resolved = PLATFORM::ResolveCodePage(codePage);
+    // Tables once made stay right for their page, whether it is still the ANSI page or not.
+    if (const NarrowCharTables* last = g_ansiTables.load(std::memory_order_acquire); last && last->codePage == resolved)
+        return last;
     if (resolved == GetACP()) {
         const UINT ansi = resolved;
         const NarrowCharTables* cached = g_ansiTables.load(std::memory_order_acquire);

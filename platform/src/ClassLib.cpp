@@ -23,7 +23,8 @@ BOOL CopyMessage(const std::u16string& message, WCHAR* buffer, UINT maxLength, U
 DWORD Win32CodeOf(HRESULT hr)
 {
     const auto bits = static_cast<std::uint32_t>(hr);
-    return ((bits >> 16) & 0x1FFFu) == kFacilityWin32 ? bits & 0xFFFFu : ERROR_SUCCESS;
+    return ((bits >> kHResultFacilityShift) & kHResultFacilityMask) == kFacilityWin32 ? bits & kHResultCodeMask
+                                                                                      : ERROR_SUCCESS;
 }
 
 }  // namespace

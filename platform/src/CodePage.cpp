@@ -49,6 +49,15 @@ UINT ReadAnsiPage()
     return kDefaultAnsiPage;
 }
 
+constexpr unsigned char kFirstNonAsciiByte = 0x80;
+constexpr unsigned char kFirstTwoByteLead = 0xC2;
+constexpr unsigned char kLastTwoByteLead = 0xDF;
+constexpr unsigned char kTwoByteLeadBits = 0x1F;
+constexpr unsigned char kContinuationMask = 0xC0;
+constexpr unsigned char kContinuationBits = 0x80;
+constexpr unsigned char kContinuationPayload = 0x3F;
+constexpr int kContinuationShift = 6;
+
 // Conversion into an optional output: counts always, writes only when there is room.
 template <typename Unit>
 class Output {
@@ -66,6 +75,10 @@ public:
         return true;
     }
     bool Put(Unit unit) { return Put(&unit, 1); }
+    // Where count more units can be written directly, then taken by Advance; null when only counting
+    // or when there is less room.
+    Unit* Room(size_t count) const { return out_ && count <= capacity_ - written_ ? out_ + written_ : nullptr; }
+    void Advance(size_t count) { written_ += count; }
     size_t written() const { return written_; }
     static bool Fail(DWORD error)
     {
@@ -88,14 +101,37 @@ bool CopyAscii(const From* text, size_t length, Output<Unit>& output)
     return true;
 }
 
+// A lead byte of C2 to DF and a continuation byte always form a valid character.
+bool IsTwoByteCharacter(const unsigned char* text)
+{
+    return text[0] >= kFirstTwoByteLead && text[0] <= kLastTwoByteLead &&
+           (text[1] & kContinuationMask) == kContinuationBits;
+}
+
 bool Utf8ToWide(const unsigned char* text, size_t length, bool strict, Output<WCHAR>& output)
 {
     for (size_t i = 0; i < length;) {
-        const size_t ascii = AsciiPrefixLength(text + i, length - i);
-        if (!CopyAscii(text + i, ascii, output))
-            return false;
-        if ((i += ascii) == length)
+        // Each remaining byte gives at most one unit, so that room for them all holds any ASCII run.
+        if (WCHAR* room = output.Room(length - i)) {
+            const size_t ascii = WidenAsciiPrefix(text + i, length - i, room);
+            output.Advance(ascii);
+            i += ascii;
+        } else {
+            const size_t ascii = AsciiPrefixLength(text + i, length - i);
+            if (!CopyAscii(text + i, ascii, output))
+                return false;
+            i += ascii;
+        }
+        // Runs of two-byte characters (Latin supplements, Greek, Cyrillic, Hebrew, Arabic) skip the
+        // general decoder.
+        for (; i + 1 < length && IsTwoByteCharacter(text + i); i += 2)
+            if (!output.Put(static_cast<WCHAR>(((text[i] & kTwoByteLeadBits) << kContinuationShift) |
+                                               (text[i + 1] & kContinuationPayload))))
+                return false;
+        if (i == length)
             break;
+        if (text[i] < kFirstNonAsciiByte)
+            continue;
         char32_t ch;
         bool valid;
         i += DecodeUtf8(text + i, length - i, &ch, &valid);

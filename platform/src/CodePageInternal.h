@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/CharClass.h"
 #include "platform/WinTypes.h"
 
 namespace PLATFORM {
 
-inline constexpr size_t kByteValues = 256;
-inline constexpr size_t kWideValues = 0x10000;
+// One entry for each byte and for each UTF-16 unit, as the character tables have.
+inline constexpr size_t kByteValues = kNarrowTableSize;
+inline constexpr size_t kWideValues = kWideTableSize;
 inline constexpr BYTE kWindowsDefaultChar = '?';
 
 // The code page that 0 (ANSI), 1 (OEM) and 3 (the thread's ANSI page) stand for; others unchanged.

@@ -19,22 +19,10 @@ inline constexpr std::string_view kMtpMountPrefix = "mtp:host=";
 inline constexpr char kEscapeMark = '%';
 inline constexpr size_t kEscapeLength = 3;  // %XX
 inline constexpr int kHexBase = 16;
-inline constexpr int kHexLetterBase = 10;  // the value of a and A
 
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
-
-int HexValue(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + kHexLetterBase;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + kHexLetterBase;
-    return -1;
-}
 
 // %XX becomes the byte XX; a % without two hexadecimal digits stays as it is.
 std::string PercentDecoded(std::string_view text)
@@ -43,8 +31,8 @@ std::string PercentDecoded(std::string_view text)
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == kEscapeMark && i + kEscapeLength <= text.size()) {
-            const int high = HexValue(text[i + 1]);
-            const int low = HexValue(text[i + 2]);
+            const int high = PLATFORM::HexDigitValue(text[i + 1]);
+            const int low = PLATFORM::HexDigitValue(text[i + 2]);
             if (high >= 0 && low >= 0) {
                 out.push_back(static_cast<char>(high * kHexBase + low));
                 i += kEscapeLength - 1;
@@ -92,11 +80,12 @@ HRESULT GetPortableDevices(std::size_t maxDevices, std::vector<PortableDevice>* 
     if (!runtime || runtime[0] != '/')
         return S_OK;
     const std::string mounts = std::string(runtime) + kMountFolder;
+    const std::string mountPrefix = mounts + '/';
     for (const auto& name : MtpMountNames(mounts)) {
         if (devices->size() >= maxDevices)
             break;
         const std::string_view host = std::string_view(name).substr(kMtpMountPrefix.size());
-        devices->push_back({PosixPathToWindows(mounts + '/' + name), PLATFORM::Utf8ToUtf16(PercentDecoded(host))});
+        devices->push_back({PosixPathToWindows(mountPrefix + name), PLATFORM::Utf8ToUtf16(PercentDecoded(host))});
     }
     return S_OK;
 }

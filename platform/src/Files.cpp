@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@ inline constexpr size_t kCopyChunk = 1 << 20;
 inline constexpr mode_t kPermissionBits = 07777;
 inline constexpr mode_t kPrivateFileMode = 0600;
 inline constexpr char kTempInfix[] = ".wmcopy-";
+// Room for the 16 hexadecimal digits of a 64-bit nonce and the NUL.
+inline constexpr size_t kNonceTextSize = 32;
 
 bool Fail(DWORD error)
 {
@@ -116,7 +119,7 @@ FileDescriptor CreateBeside(const std::string& destination, std::string* tempPat
         unsigned long long nonce = 0;
         if (getrandom(&nonce, sizeof nonce, 0) != static_cast<ssize_t>(sizeof nonce))
             nonce = static_cast<unsigned long long>(getpid()) ^ reinterpret_cast<std::uintptr_t>(tempPath);
-        char suffix[32];
+        char suffix[kNonceTextSize];
         std::snprintf(suffix, sizeof suffix, "%016llx", nonce);
         *tempPath = destination + kTempInfix + suffix;
         const int fd = open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kPrivateFileMode);
@@ -284,4 +287,28 @@ int DeleteFilesNamedAfter(LPCWSTR path)
             ++deleted;
     }
     return deleted;
+}
+
+bool IsInsideFolder(LPCWSTR path, LPCWSTR folder)
+{
+    std::string posix, posixFolder;
+    if (!ToPosix(path, &posix) || !ToPosix(folder, &posixFolder))
+        return false;
+    const size_t slash = posix.rfind('/');
+    const std::string_view name =
+        slash == std::string::npos ? std::string_view() : std::string_view(posix).substr(slash + 1);
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    const std::string parent = slash == 0 ? std::string("/") : posix.substr(0, slash);
+    char resolvedParent[PATH_MAX];
+    char resolvedFolder[PATH_MAX];
+    if (!realpath(parent.c_str(), resolvedParent) || !realpath(posixFolder.c_str(), resolvedFolder))
+        return false;
+    // With a final slash on both, "/tmp/a" does not pass for a folder beneath "/tmp/ab".
+    const auto withSlash = [](std::string folderPath) {
+        if (folderPath.back() != '/')
+            folderPath.push_back('/');
+        return folderPath;
+    };
+    return withSlash(resolvedParent).starts_with(withSlash(resolvedFolder));
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "TextHelpers.h"
 #include "platform/LastError.h"
 
 namespace {
@@ -17,17 +18,6 @@ inline constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
 // Positions of the dashes in the text form, and of the digits of Data1..Data3 (4, 2, 2 bytes).
 inline constexpr size_t kDashes[] = {9, 14, 19, 24};
 inline constexpr int kBitsPerDigit = 4;
-
-int HexValue(char16_t ch)
-{
-    if (ch >= u'0' && ch <= u'9')
-        return ch - u'0';
-    if (ch >= u'a' && ch <= u'f')
-        return ch - u'a' + 10;
-    if (ch >= u'A' && ch <= u'F')
-        return ch - u'A' + 10;
-    return -1;
-}
 
 // The 16 bytes of the text form in the order they are written: Data1, Data2, Data3 big-endian, then Data4.
 void ToWrittenOrder(const GUID& guid, BYTE* bytes)
@@ -116,8 +106,8 @@ HRESULT CLSIDFromString(LPCWSTR text, CLSID* clsid)
     for (BYTE& byte : bytes) {
         if (IsDash(position) && text[position++] != u'-')
             return CO_E_CLASSSTRING;
-        const int high = HexValue(text[position]);
-        const int low = high < 0 ? -1 : HexValue(text[position + 1]);
+        const int high = PLATFORM::HexDigitValue(text[position]);
+        const int low = high < 0 ? -1 : PLATFORM::HexDigitValue(text[position + 1]);
         if (low < 0)
             return CO_E_CLASSSTRING;
         byte = static_cast<BYTE>((high << kBitsPerDigit) | low);

@@ -31,6 +31,8 @@ inline constexpr std::string_view kPosixCurrent = ".";
 inline constexpr std::string_view kPosixParent = "..";
 inline constexpr size_t kPrefixLength = 4;  // \\?\ and \\.\ .
 inline constexpr mode_t kAnyWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+// The first guess at the length of the working folder; doubled until the folder fits.
+inline constexpr size_t kFirstFolderGuess = 256;
 
 bool IsSeparator(char16_t ch)
 {
@@ -90,7 +92,7 @@ void AppendParts(std::u16string_view rest, WindowsPath* path)
 
 std::string CurrentPosixFolder()
 {
-    std::string folder(256, '\0');
+    std::string folder(kFirstFolderGuess, '\0');
     while (!getcwd(folder.data(), folder.size())) {
         if (errno != ERANGE)
             return "/";

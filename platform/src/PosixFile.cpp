@@ -12,7 +12,7 @@
 namespace PLATFORM {
 namespace {
 
-inline constexpr size_t kReadChunk = 64 * 1024;
+inline constexpr size_t kReadChunk = size_t{64} * 1024;
 
 int Refuse(int fd, DWORD error)
 {
@@ -44,9 +44,7 @@ int OpenRegularPosixFile(const std::string& path, int flags, unsigned mode)
         return Refuse(fd, ERROR_ACCESS_DENIED);
     if (!S_ISREG(status.st_mode))
         return Refuse(fd, ERROR_NOT_SUPPORTED);
-    const int statusFlags = fcntl(fd, F_GETFL);
-    if (statusFlags < 0 || fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) != 0)
-        return Refuse(fd, SetLastErrorFromErrno(errno));
+    // O_NONBLOCK has no effect on a regular file: the descriptor keeps it, which saves two calls.
     return fd;
 }
 

@@ -8,8 +8,8 @@
 
 namespace PLATFORM {
 
-// Opens a regular file with the open flags given (O_NONBLOCK, O_NOCTTY and O_CLOEXEC are added and
-// O_NONBLOCK taken off again once the file is known to be regular). Returns the descriptor, or -1 with
+// Opens a regular file with the open flags given (O_NONBLOCK, O_NOCTTY and O_CLOEXEC are added; the
+// first keeps a FIFO from being waited on and does nothing to a regular file). Returns the descriptor, or -1 with
 // the last error set: ERROR_ACCESS_DENIED for a folder, ERROR_NOT_SUPPORTED for anything else that is
 // not a regular file.
 int OpenRegularPosixFile(const std::string& path, int flags, unsigned mode);

@@ -19,8 +19,11 @@ struct HKEY__ {
     const RegistryKey* key;
 };
 
+// NOLINTBEGIN(performance-no-int-to-ptr): the predefined keys are the system's integer values cast to
+// handles, by design; they are compared, never dereferenced.
 HKEY const HKEY_CURRENT_USER = reinterpret_cast<HKEY>(std::uintptr_t{0x80000001u});
 HKEY const HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(std::uintptr_t{0x80000002u});
+// NOLINTEND(performance-no-int-to-ptr)
 
 namespace {
 

@@ -12,7 +12,7 @@ namespace PLATFORM {
 namespace {
 
 // A hive is a short text; beyond this it is read no further.
-inline constexpr size_t kMaxHiveBytes = 16 * 1024 * 1024;
+inline constexpr size_t kMaxHiveBytes = size_t{16} * 1024 * 1024;
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 inline constexpr std::u16string_view kDwordPrefix = u"dword:";
 inline constexpr std::u16string_view kHexPrefix = u"0x";
@@ -20,6 +20,8 @@ inline constexpr std::u16string_view kDefaultValueName = u"@";
 inline constexpr char16_t kKeySeparator = u'\\';
 inline constexpr int kDecimal = 10;
 inline constexpr int kHexadecimal = 16;
+// A number written with more digits than this, leading zeros included, is not read.
+inline constexpr size_t kMaxNumberDigits = 64;
 
 std::u16string_view Trim(std::u16string_view text)
 {
@@ -54,7 +56,7 @@ bool ParseDword(std::u16string_view digits, DWORD* value)
         digits.remove_prefix(kHexPrefix.size());
         base = kHexadecimal;
     }
-    if (digits.empty() || digits.size() > 64)
+    if (digits.empty() || digits.size() > kMaxNumberDigits)
         return false;
     std::string narrow;
     for (const char16_t ch : digits) {

@@ -25,7 +25,7 @@ namespace {
 inline constexpr char kHomeVariable[] = "HOME";
 inline constexpr char kUserDirsFile[] = "/user-dirs.dirs";
 inline constexpr char kHomeReference[] = "$HOME";
-inline constexpr size_t kMaxUserDirsFileBytes = 64 * 1024;
+inline constexpr size_t kMaxUserDirsFileBytes = size_t{64} * 1024;
 inline constexpr char16_t kPercent = u'%';
 inline constexpr char16_t kBackslash = u'\\';
 inline constexpr char16_t kColon = u':';

@@ -1,6 +1,6 @@
 #pragma once
-// Small text helpers of the platform layer's own files: strings between UTF-8 and UTF-16, and
-// comparisons that ignore the case of ASCII letters only.
+// Small text helpers of the platform layer's own files: strings between UTF-8 and UTF-16,
+// comparisons that ignore the case of ASCII letters only, and the values of hexadecimal digits.
 
 #include <algorithm>
 #include <climits>
@@ -55,6 +55,19 @@ inline bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
 inline bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b)
 {
     return EqualIgnoringAsciiCase<char16_t>(a, b);
+}
+
+// The value of a hexadecimal digit of either case; -1 for any other character.
+template <typename Char>
+constexpr int HexDigitValue(Char ch)
+{
+    constexpr int kLetterBase = 10;  // the value of a and A
+    const Char lower = AsciiLower(ch);
+    if (lower >= Char('0') && lower <= Char('9'))
+        return lower - Char('0');
+    if (lower >= Char('a') && lower <= Char('f'))
+        return lower - Char('a') + kLetterBase;
+    return -1;
 }
 
 }  // namespace PLATFORM

@@ -163,9 +163,12 @@ void GetSystemTime(SYSTEMTIME* systemTime)
 
 void GetLocalTime(SYSTEMTIME* systemTime)
 {
-    FILETIME now, local;
+    FILETIME now;
     GetSystemTimeAsFileTime(&now);
-    FileTimeToLocalFileTime(&now, &local);
+    // A clock so far out that it has no local time is told in UTC rather than from an unset value.
+    FILETIME local;
+    if (!FileTimeToLocalFileTime(&now, &local))
+        local = now;
     FileTimeToSystemTime(&local, systemTime);
 }
 

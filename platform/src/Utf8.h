@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace PLATFORM {
 
 inline constexpr char32_t kReplacementChar = 0xFFFD;
@@ -40,6 +44,28 @@ inline size_t AsciiPrefixLength(const unsigned char* text, size_t length)
     }
     while (i < length && text[i] < 0x80)
         ++i;
+    return i;
+}
+
+// Widens the leading run of ASCII bytes into out, which has room for length units, and returns its
+// length. Every lead and continuation byte is 0x80 or above, so that the run never ends inside a
+// character.
+inline size_t WidenAsciiPrefix(const unsigned char* text, size_t length, char16_t* out)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    constexpr size_t kBlock = sizeof(__m128i);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + kBlock <= length; i += kBlock) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        if (_mm_movemask_epi8(bytes) != 0)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + kBlock / 2), _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    for (; i < length && text[i] < 0x80; ++i)
+        out[i] = text[i];
     return i;
 }
 

@@ -46,7 +46,7 @@ std::vector<std::string> CommandResult::SortedOutLines() const
 }
 
 CommandResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
-                         const std::vector<std::string>& env, bool readOnlyFirstLine)
+                         const std::vector<std::string>& env, bool readOnlyFirstLine, const std::string& interruptOn)
 {
     int outPipe[2];
     int errPipe[2];
@@ -69,6 +69,7 @@ CommandResult RunProgram(const std::string& program, const std::vector<std::stri
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
     for (auto& entry : environment)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -95,6 +96,7 @@ CommandResult RunProgram(const std::string& program, const std::vector<std::stri
     const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
     int open = 2;
     bool killed = false;
+    bool interrupted = false;
     char buffer[kReadBlock];
     while (open > 0) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -110,6 +112,10 @@ CommandResult RunProgram(const std::string& program, const std::vector<std::stri
             const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
             if (got > 0)
                 targets[i]->append(buffer, static_cast<size_t>(got));
+            if (!interruptOn.empty() && !interrupted && result.err.find(interruptOn) != std::string::npos) {
+                kill(child, SIGINT);
+                interrupted = true;
+            }
             const bool firstLineDone = i == 0 && readOnlyFirstLine && result.out.find('\n') != std::string::npos;
             if (got <= 0 || firstLineDone) {
                 close(fds[i].fd);
@@ -133,9 +139,9 @@ std::string CommandPath()
 }
 
 CommandResult RunCommand(const std::vector<std::string>& args, const std::string& folder,
-                         const std::vector<std::string>& env, bool readOnlyFirstLine)
+                         const std::vector<std::string>& env, bool readOnlyFirstLine, const std::string& interruptOn)
 {
-    return RunProgram(CommandPath(), args, folder, env, readOnlyFirstLine);
+    return RunProgram(CommandPath(), args, folder, env, readOnlyFirstLine, interruptOn);
 }
 
 CTree::CTree()

@@ -15,14 +15,18 @@ struct CommandResult {
 
 // Runs program with args in folder; env entries ("NAME=value") are added to the environment. With
 // readOnlyFirstLine the test reads one line of the output and then closes it, as `| head -1` would.
+// With interruptOn, the program gets one SIGINT, as from Ctrl-C, once its standard error holds that
+// text.
 CommandResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
-                         const std::vector<std::string>& env = {}, bool readOnlyFirstLine = false);
+                         const std::vector<std::string>& env = {}, bool readOnlyFirstLine = false,
+                         const std::string& interruptOn = {});
 
 // The wordmill command beside the running test program.
 std::string CommandPath();
 
 CommandResult RunCommand(const std::vector<std::string>& args, const std::string& folder,
-                         const std::vector<std::string>& env = {}, bool readOnlyFirstLine = false);
+                         const std::vector<std::string>& env = {}, bool readOnlyFirstLine = false,
+                         const std::string& interruptOn = {});
 
 // A folder of its own under the temporary folder, removed with everything in it.
 class CTree final {

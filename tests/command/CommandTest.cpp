@@ -53,7 +53,7 @@ protected:
         tree_ = nullptr;
     }
 
-    static CommandResult Run(std::vector<std::string> args, const std::vector<std::string>& env = {})
+    static CommandResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {})
     {
         return RunCommand(args, tree_->Root(), env);
     }

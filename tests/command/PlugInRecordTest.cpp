@@ -1,6 +1,7 @@
 // Plug-in records of a --config file: the sample plug-in reads the example documents, a plug-in that
-// cannot be loaded is told once and the files are read without it, and a record the command cannot
-// register stops it before any file is read. No run leaves a temporary file behind.
+// cannot be loaded is told once and the files are read without it, Ctrl-C stops a conversion in
+// progress, and a record the command cannot register stops it before any file is read. No run leaves
+// a temporary file behind.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "CommandRunner.h"
+#include "convert/modules/TestConverters.h"
 #include "platform/Filter.h"
 #include "platform/Guid.h"
 #include "plugins/modules/TestModules.h"
@@ -124,6 +126,19 @@ TEST_F(PlugInRecords, APlugInThatCannotBeLoadedIsToldOnceAndTheFilesAreReadWitho
                       1u)
                 << found.err;
     }
+}
+
+TEST_F(PlugInRecords, CtrlCStopsAConversionInProgress)
+{
+    tree_.Write("plugins.ini", "[Plugin1]\nType=textconverter\nProgID=" + Ascii(test_converters::kTextConverterClass) +
+                                   "\nLibrary=" + Ascii(test_converters::kModule) + "\nExtensions=tcv\n");
+    tree_.Write("docs/slow.tcv", "early words\nwait\nnever converted\n");
+    const CommandResult found = RunCommand({"--config", "plugins.ini", "never", "docs"}, tree_.Root(),
+                                           {"TMPDIR=" + temp_.Root()}, false, test_converters::kWaitingText);
+    EXPECT_EQ(found.exitCode, kError) << found.err;
+    // The plug-in was told through its observer, not left to give up.
+    EXPECT_NE(found.err.find(test_converters::kStoppedText), std::string::npos) << found.err;
+    EXPECT_EQ(found.out, "");
 }
 
 TEST_F(PlugInRecords, AnIFilterRecordReadsThroughTheFilterThatTheRegistryNames)

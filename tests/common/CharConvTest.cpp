@@ -144,7 +144,7 @@ TEST(CharConv, AnsiAndUtf8Shortcuts)
 {
     ASSERT_EQ(GetACP(), static_cast<UINT>(kCodePageWestern));
     EXPECT_EQ(AnsiToCString(CStringA("caf\xE9")), u"caf\u00E9");
-    EXPECT_EQ(AnsiToWString("\x80"), u"\u20AC");
+    EXPECT_EQ(AnsiToCString(CStringA("\x80")), u"\u20AC");
     EXPECT_EQ(WideToMultiByte(CStringW(u"caf\u00E9")), "caf\xE9");
     EXPECT_EQ(Utf8ToWString("\xC3\xA9t\xC3\xA9"), u"\u00E9t\u00E9");
     // Malformed sequences are replaced, not dropped, and the text around them survives.

@@ -9,6 +9,7 @@ namespace {
 std::vector<std::u16string> Texts(const std::vector<CStringW>& pieces)
 {
     std::vector<std::u16string> texts;
+    texts.reserve(pieces.size());
     for (const auto& piece : pieces)
         texts.push_back(piece.str());
     return texts;
@@ -126,6 +127,20 @@ TEST(XmlUnescape, DecodesThePredefinedEntitiesOnce)
         XmlUnescape(text);
         EXPECT_EQ(text, c.decoded);
     }
+}
+
+TEST(XmlEscape, EncodesEachPredefinedCharacterOnce)
+{
+    for (const std::u16string decoded : {u"a<b>c'd\"e&f", u"&lt;", u"&amp;", u""}) {
+        std::u16string text = decoded;
+        XmlEscape(text);
+        EXPECT_EQ(text.find_first_of(u"<>'\""), std::u16string::npos) << text.size();
+        XmlUnescape(text);
+        EXPECT_EQ(text, decoded);
+    }
+    std::u16string text = u"a<b>c'd\"e&f";
+    XmlEscape(text);
+    EXPECT_EQ(text, u"a&lt;b&gt;c&apos;d&quot;e&amp;f");
 }
 
 TEST(FormatString, PrintfConversionsOverWideText)

@@ -55,7 +55,7 @@ TEST(AttachRefList, AnEntryWithoutTextIsLabelled)
 
 TEST(AttachRefList, EmptyingTheListDeletesItsFilesAndFilesAlreadyGoneAreNoFailure)
 {
-    ScratchFolder folder;
+    ScratchFolder folder(converttest::LibraryTempFolder());
     folder.Write("a.txt", "a");
     LogCapture log;
     {

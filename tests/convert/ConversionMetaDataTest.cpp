@@ -1,6 +1,8 @@
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/interpret/convert/ConversionMetaData.h"
 #include "common/LogCapture.h"
+#include "platform/Paths.h"
 
 using converttest::CopyFixture;
 using hosttest::ScratchFolder;
@@ -79,7 +82,7 @@ TEST(ConversionMetaData, AFileThatIsNoMetaDataFailsAndIsKept)
 
 TEST(ConversionMetaData, AnEntryReadBeforeAFailureStaysInTheList)
 {
-    ScratchFolder folder;
+    ScratchFolder folder(converttest::LibraryTempFolder());
     folder.Write("one.txt", "1");
     {
         CConversionMetaData metaData;
@@ -94,7 +97,7 @@ TEST(ConversionMetaData, ALoadedFileGivesItsTextsAndTheObjectOwnsItsFiles)
 {
     for (const bool detach : {false, true}) {
         SCOPED_TRACE(detach ? "detached" : "owning");
-        ScratchFolder folder;
+        ScratchFolder folder(converttest::LibraryTempFolder());
         for (const char* name : {"one&1.txt", "two.txt", "text.meta", "text.txt"})
             folder.Write(name, "x");
         const CStringW path = CopyFixture(folder, "hex-count.xml");
@@ -122,6 +125,56 @@ TEST(ConversionMetaData, ALoadedFileGivesItsTextsAndTheObjectOwnsItsFiles)
         for (const char* kept : {"hex-count.xml", "text.meta", "text.txt"})
             EXPECT_EQ(folder.Exists(kept), detach) << kept;
     }
+}
+
+TEST(ConversionMetaData, OnlyNamedFilesInTheTemporaryFolderAreDeleted)
+{
+    ScratchFolder outside;
+    ScratchFolder inside(converttest::LibraryTempFolder());
+    const std::string outsideName = std::filesystem::path(outside.Posix()).filename().string();
+    std::filesystem::create_directory_symlink(outside.Posix(), inside.Posix("link"));
+    std::filesystem::create_symlink(outside.Posix("linked.txt"), inside.Posix("alias.txt"));
+    const char* const kept[] = {"plain.txt", "escaped.txt", "through-link.txt", "linked.txt", "text.meta", "text.txt"};
+    for (const char* name : kept)
+        outside.Write(name, "keep");
+    inside.Write("extracted.txt", "x");
+    const auto windows = [](const std::string& posix) { return hosttest::Narrow(PosixPathToWindows(posix)); };
+    const std::string left[] = {
+        windows(outside.Posix("plain.txt")),
+        windows(inside.Posix("../../" + outsideName + "/escaped.txt")),
+        windows(inside.Posix("link/through-link.txt")),
+        windows(outside.Posix("text.meta")),
+        windows(outside.Posix("text.txt")),
+    };
+    std::string xml = "<meta><conversion type='intermediate'><attachments count='5'>";
+    for (const std::string& path :
+         {left[0], left[1], left[2], windows(inside.Posix("alias.txt")), windows(inside.Posix("extracted.txt"))})
+        xml += "<file><name>n</name><path>" + path + "</path></file>";
+    xml += "</attachments></conversion><textmeta><path>" + left[3] + "</path></textmeta><textfile><path>" + left[4] +
+           "</path></textfile></meta>";
+    inside.Write("meta.xml", xml);
+    LogCapture log;
+    {
+        CConversionMetaData metaData;
+        ASSERT_EQ(metaData.Load(CStringW(inside.Windows("meta.xml"))), S_OK);
+        ASSERT_TRUE(metaData.GetTextFile());
+        EXPECT_EQ(hosttest::Narrow(metaData.GetTextFile()->GetPath()), left[4]);
+    }
+    for (const char* name : kept)
+        EXPECT_EQ(outside.Read(name), "keep") << name;
+    // A link in the folder goes itself, not what it points to.
+    EXPECT_FALSE(std::filesystem::is_symlink(inside.Posix("alias.txt")));
+    EXPECT_FALSE(inside.Exists("extracted.txt"));
+    EXPECT_FALSE(inside.Exists("meta.xml"));
+    const auto entries = log.Entries();
+    for (const std::string& path : left)
+        EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                                [&](const PREFHOLD::LogEntry& entry) {
+                                    return entry.kind == PREFHOLD::LogEntryKind::Text &&
+                                           entry.text.ends_with(hosttest::U16(path));
+                                }),
+                  1)
+            << path;
 }
 
 TEST(ConversionMetaData, ATextMetaPathWithEntitiesSurvivesSaveAndLoad)
@@ -159,6 +212,7 @@ TEST(ConversionMetaData, SaveWithoutADocumentOrWhoseWriteFailsReportsIt)
 
     folder.Write("meta.xml", "<meta><textfile><path>" + hosttest::Narrow(folder.Windows("t.txt")) +
                                  "</path></textfile><conversion type='composite'/></meta>");
+    const std::string before = folder.Read("meta.xml");
     CConversionMetaData metaData;
     ASSERT_EQ(metaData.Load(CStringW(folder.Windows("meta.xml"))), S_OK);
     metaData.Detach();
@@ -170,6 +224,10 @@ TEST(ConversionMetaData, SaveWithoutADocumentOrWhoseWriteFailsReportsIt)
     }
     EXPECT_TRUE(FAILED(hr));
     EXPECT_TRUE(log.LoggedOneError(hr, u"Writing meta data file"));
+    // The old file stands as it was, and the half-written one is gone.
+    EXPECT_EQ(folder.Read("meta.xml"), before);
+    const auto names = std::distance(std::filesystem::directory_iterator(folder.Posix()), {});
+    EXPECT_EQ(names, 1);
 }
 
 }  // namespace

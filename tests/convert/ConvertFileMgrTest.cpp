@@ -114,6 +114,7 @@ TEST_F(ConvertFileMgrTest, AFailedConversionLeavesNoResultAndNoFile)
         {"parent folder", plain, u"..\\..\\x", nullptr, E_INVALIDARG},
         {"separator", plain, u"pdf/x", nullptr, E_INVALIDARG},
         {"dots", plain, u"..", nullptr, E_INVALIDARG},
+        {"refused before the converter is looked for", Source("b.doc", "x"), u"a\\b", nullptr, E_INVALIDARG},
         {"plug-in fails", Source("f.fcv", "fail\n"), u"pdf", nullptr, E_FAIL},
         {"cancelled", Source("c.fcv", "cancel\n"), u"pdf", &cancelled, E_ABORT},
     };

@@ -4,6 +4,7 @@
 // the mark @DIR@.
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -11,11 +12,13 @@
 #include <string_view>
 
 #include "Prefhold.h"
+#include "Spoolkit.h"
 #include "common/LogCapture.h"
 #include "convert/modules/TestConverters.h"
 #include "host/HostTestSupport.h"
 #include "platform/CString.h"
-#include "wordmill/Progress.h"
+#include "platform/Paths.h"
+#include "support/FakeProgress.h"
 
 namespace converttest {
 
@@ -42,6 +45,17 @@ inline CStringW CopyFixture(const hosttest::ScratchFolder& folder, const std::st
         text.replace(at, kFolderMark.size(), folderPath);
     folder.Write(name, text);
     return CStringW(folder.Windows(name));
+}
+
+// The library's temporary folder, where converters are given their outputs: the only folder whose
+// files a meta data document may have deleted.
+inline std::filesystem::path LibraryTempFolder()
+{
+    std::u16string folder;
+    std::string posix;
+    if (FAILED(SPOOLKIT::GetQKWTempPath(&folder)) || !WindowsPathToPosix(folder, &posix))
+        ADD_FAILURE() << "no temporary folder";
+    return posix;
 }
 
 // Whether the log holds an error of that code whose text holds the fragment.
@@ -93,30 +107,6 @@ inline std::shared_ptr<INTERNAL_IFC::IConfigInterpreter> FirstRecord(
 }
 
 // The host's progress of a conversion: cancelled from the start when asked to be.
-class Progress final : public INTERNAL_IFC::IWorkProgress {
-public:
-    explicit Progress(bool cancelled) : cancelled_(cancelled) {}
-    bool IsCancelled() override
-    {
-        ++checks;
-        return cancelled_;
-    }
-    void SetProgress(int, int, int, int, int) override {}
-    void SetStatus(int) override {}
-    std::shared_ptr<IWorkProgress> CreateChild(std::shared_ptr<void>, std::shared_ptr<void>, int) override
-    {
-        return nullptr;
-    }
-    std::shared_ptr<IWorkProgress> CreateChildRange(int, int, std::shared_ptr<void>, std::shared_ptr<void>,
-                                                    int) override
-    {
-        return nullptr;
-    }
-
-    int checks = 0;
-
-private:
-    bool cancelled_;
-};
+using Progress = test_support::FakeProgress;
 
 }  // namespace converttest

@@ -39,6 +39,16 @@ std::u16string UnreadLabel(std::u16string_view ref)
            GetLocalizedString(TextId::SeverityError) + u")";
 }
 
+// Cancelled from the query after the given number on.
+class CancelledAfter final : public INTERNAL_IFC::IRunningStatus {
+public:
+    explicit CancelledAfter(int queries) : left_(queries) {}
+    bool IsCancelled() override { return --left_ < 0; }
+
+private:
+    int left_;
+};
+
 size_t Occurrences(std::u16string_view text, std::u16string_view part)
 {
     size_t count = 0;
@@ -220,6 +230,18 @@ TEST_F(DataConverterInterpreterTest, CancellingStopsTheConversionOrTheMerge)
         EXPECT_EQ(interpreter->Open(Document("main.tcv", "A\nembed Budget inner.tcv\n")), S_OK);
         EXPECT_TRUE(converttest::AnyLogged(log, kOperationCancelled, u"Operation cancelled by user"));
         EXPECT_EQ(ReadLines(*interpreter), u"A|P-1#|");
+    }
+    {
+        // A running status alone reaches the conversion of an embedded document too: the merge asks
+        // first, and the inner plug-in is told to stop.
+        Document("stops.tcv", "inner words\ncancel\nmore\n");
+        CancelledAfter status(1);
+        const auto interpreter = MakeInterpreter();
+        interpreter->SetRunningStatus(&status);
+        EXPECT_EQ(interpreter->Open(Document("outer.tcv", "A\nembed Budget stops.tcv\n")), S_OK);
+        const std::u16string text = ReadLines(*interpreter);
+        EXPECT_EQ(text.find(u"inner words"), std::u16string::npos) << hosttest::Narrow(text);
+        EXPECT_NE(text.find(UnreadLabel(u"P-1#")), std::u16string::npos) << hosttest::Narrow(text);
     }
 }
 

@@ -137,7 +137,7 @@ std::vector<Symbol> ExportedSymbols(const std::string& path)
             const char* name = file.data() + names.sh_offset + symbol.st_name;
             if (std::memchr(name, '\0', names.sh_size - symbol.st_name) == nullptr)
                 return {};
-            symbols.push_back({Demangle(name), ELF64_ST_TYPE(symbol.st_info)});
+            symbols.push_back({Demangle(name), static_cast<unsigned char>(ELF64_ST_TYPE(symbol.st_info))});
         }
     }
     return symbols;

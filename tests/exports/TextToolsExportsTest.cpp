@@ -167,7 +167,7 @@ TEST(TextToolsExports, SaveTextWritesEachEncodingWithItsMark)
 // UTF-8 or multi-byte files do.
 class Utf8LikeReader final : public INTERNAL_IFC::IDataInterpreterReader {
 public:
-    explicit Utf8LikeReader(std::u16string text) : bytes_(toolstest::Utf16LE(text)) {}
+    explicit Utf8LikeReader(const std::u16string& text) : bytes_(toolstest::Utf16LE(text)) {}
 
     HRESULT Read(void* buffer, int byteCount, int* bytesRead) override
     {

@@ -70,7 +70,7 @@ TEST(ExceptionFromText, TakesTheLastErrorAndNoLine)
     EXPECT_EQ(e.GetLastErrorCode(), ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(e.IsComplete());
     EXPECT_EQ(e.GetLine(), kNoSourceLine);
-    const CCP_Exception copy = e;
+    const CCP_Exception copy = e;  // NOLINT(performance-unnecessary-copy-initialization): the copy is under test
     EXPECT_EQ(copy.Format(), e.Format());
 }
 

@@ -24,12 +24,12 @@ inline std::string Narrow(std::u16string_view ascii)
     return {ascii.begin(), ascii.end()};
 }
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
+// A fresh folder under the system's temporary folder (or another), removed with everything in it.
 class ScratchFolder {
 public:
-    ScratchFolder()
+    explicit ScratchFolder(const std::filesystem::path& parent = std::filesystem::temp_directory_path())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "host-test-XXXXXX").string();
+        std::string pattern = (parent / "host-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             ADD_FAILURE() << "cannot make a scratch folder";
         path_ = pattern;
@@ -64,7 +64,7 @@ private:
 // Sets (or, with nullopt, removes) an environment variable until the end of the scope.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name)
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name)
     {
         if (const char* old = std::getenv(name))
             old_ = old;

@@ -75,6 +75,7 @@ TEST(HostLog, KeepsOnlyTheLatestMessagesAndServesManyThreads)
     constexpr int kThreads = 4;
     const size_t perThread = PREFHOLD::kMaxKeptLogEntries / 2;
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&] {
             for (size_t i = 0; i < perThread; ++i)

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <future>
+#include <random>
+#include <string>
 
 #include "HostTestSupport.h"
 #include "Spoolkit.h"
@@ -96,6 +98,58 @@ TEST(Streams, WriteReadSeekAndStatARealFile)
     WriteText(*stream, "def");
     stream.reset();
     EXPECT_EQ(folder.Read("notes.txt"), "abcdef");
+}
+
+// A read-only stream serves its first read again from memory and reckons its seeks itself: a random
+// walk of reads and seeks must see the file as it is, position for position.
+TEST(Streams, AReadOnlyStreamReadsAndSeeksAsTheFileIs)
+{
+    constexpr unsigned kSeed = 20261229;
+    constexpr int kWalks = 60;
+    constexpr int kStepsPerWalk = 40;
+    constexpr int kFileBytes = 20000;
+    constexpr int kMaxRead = 9000;
+    ScratchFolder folder;
+    std::mt19937 rng(kSeed);
+    std::string content(kFileBytes, '\0');
+    for (auto& byte : content)
+        byte = static_cast<char>(rng());
+    folder.Write("probe.bin", content);
+    const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    const LONGLONG size = kFileBytes;
+
+    for (int walk = 0; walk < kWalks; ++walk) {
+        StreamPtr stream;
+        ASSERT_EQ(OpenForReading(folder.Windows("probe.bin"), &stream), S_OK);
+        LONGLONG position = 0;
+        for (int step = 0; step < kStepsPerWalk; ++step) {
+            SCOPED_TRACE(testing::Message() << "walk " << walk << ", step " << step << ", at " << position);
+            if (step == 0 || between(0, 1) == 0) {
+                // The first read of a walk is the probe at the start, as the encoding test makes it.
+                const int count = between(0, kMaxRead);
+                std::string got(static_cast<size_t>(count), '\0');
+                ULONG read = 0;
+                ASSERT_EQ(stream->Read(got.data(), static_cast<ULONG>(count), &read), S_OK);
+                const LONGLONG from = std::min(position, size);
+                const auto expected = content.substr(static_cast<size_t>(from), static_cast<size_t>(count));
+                ASSERT_EQ(std::string(got, 0, read), expected);
+                position += read;
+                continue;
+            }
+            const DWORD origin = static_cast<DWORD>(between(STREAM_SEEK_SET, STREAM_SEEK_END));
+            const LONGLONG offset = between(-kFileBytes - kMaxRead, kFileBytes + kMaxRead);
+            const LONGLONG base = origin == STREAM_SEEK_SET ? 0 : origin == STREAM_SEEK_CUR ? position : size;
+            ULONGLONG moved = 0;
+            const HRESULT hr = stream->Seek(offset, origin, &moved);
+            if (base + offset < 0) {
+                EXPECT_TRUE(FAILED(hr)) << "a seek before the start fails";
+                continue;
+            }
+            ASSERT_EQ(hr, S_OK);
+            position = base + offset;
+            EXPECT_EQ(moved, static_cast<ULONGLONG>(position));
+        }
+    }
 }
 
 TEST(Streams, ReadsAndWritesBeyondFourGiBInASparseFile)

@@ -8,7 +8,6 @@
 
 namespace {
 
-using hosttest::ScopedEnv;
 using hosttest::ScratchFolder;
 using INTERNAL_IFC::ITempFile;
 

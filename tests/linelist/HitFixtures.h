@@ -1,5 +1,6 @@
 #pragma once
-// Hits, terms and lines made by hand for the line model's tests.
+// Hits, terms and lines made by hand for the line model's tests, and the numbers of the lines a list
+// holds.
 
 #include <initializer_list>
 #include <memory>
@@ -7,10 +8,21 @@
 #include <vector>
 
 #include "wordmill/Hits.h"
+#include "wordmill/LineList.h"
 #include "wordmill/SearchTerms.h"
 #include "wordmill/TextLine.h"
 
 namespace linelist_test {
+
+// The line numbers of the list, in its order.
+inline std::vector<int> Numbers(INTERNAL_IFC::ILineList& list)
+{
+    std::vector<int> numbers;
+    numbers.reserve(static_cast<size_t>(list.GetCount()));
+    for (int i = 0; i < list.GetCount(); ++i)
+        numbers.push_back(list.GetAt(i)->GetLineNumber());
+    return numbers;
+}
 
 // A term with a fixed index and a settable state; nothing else is asked of it here.
 class FakeTerm final : public INTERNAL_IFC::ISearchTerm {

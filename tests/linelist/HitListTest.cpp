@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "Wordmill/linelist/TextLineHitListMgr.h"
 #include "linelist/HitFixtures.h"
 
@@ -176,6 +180,36 @@ TEST(HitList, CloneSharesTheHitsInNewLists)
     mine[0]->SetStatus(HitStatus::Excluded);
     EXPECT_TRUE(clone->KeepStatus2Hits()) << "a status written through one list is seen through the other";
     EXPECT_EQ(mgr.GetHits(mine), 2) << "the original's list is not the clone's";
+}
+
+// A display line keeps the hits of its search line, never the operands' status cache, whose size
+// follows the number of terms; a reset clears every status that was written, however it was.
+TEST(HitList, DisplayListsCarryNoStatusCacheAndAResetClearsWhatWasWritten)
+{
+    constexpr std::size_t kHighTermIndex = 9999;
+    CTextLineHits searchLine = MakeHits({{4, 6}, {0, 2}});
+    searchLine.SetTermStatus(kHighTermIndex, LineStatus::Match);
+    searchLine.SetTermStatus(1, LineStatus::NoMatch);
+    ASSERT_GT(searchLine.GetTermStatuses().size(), kHighTermIndex);
+
+    CTextLineHitListMgr mgr(&searchLine);
+    EXPECT_TRUE(mgr.SortedHits().GetTermStatuses().empty());
+    CTextLineHits merged(CTextLineHits::HitsOnly{});
+    EXPECT_EQ(mgr.GetMergedHits(merged), 2);
+    EXPECT_TRUE(merged.GetTermStatuses().empty());
+    CTextLineHits out;
+    EXPECT_EQ(mgr.GetHits(out), 2);
+    EXPECT_EQ(out.GetTermStatuses().size(), CTextLineHits::kInitialTermStatuses) << "the caller's cache stays";
+    EXPECT_EQ(out[0], searchLine[1]) << "sorted, the hits shared";
+
+    const std::size_t size = searchLine.GetTermStatuses().size();
+    searchLine.ResetForNextLine();
+    EXPECT_EQ(searchLine.GetTermStatus(kHighTermIndex), LineStatus::NotEvaluated);
+    EXPECT_EQ(searchLine.GetTermStatus(1), LineStatus::NotEvaluated);
+    searchLine.GetTermStatuses()[2] = LineStatus::Pending;
+    searchLine.SetTermStatus(3, LineStatus::Match);
+    searchLine.ResetForNextLine();
+    EXPECT_EQ(searchLine.GetTermStatuses(), std::vector<std::uint32_t>(size, LineStatus::NotEvaluated));
 }
 
 TEST(HitList, NearHelpers)

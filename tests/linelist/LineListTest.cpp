@@ -21,6 +21,7 @@ using INTERNAL_LINELIST::CTextLineSurrounding;
 using linelist_test::FakeLimits;
 using linelist_test::FakeTerm;
 using linelist_test::MakeHits;
+using linelist_test::Numbers;
 
 using LinePtr = std::shared_ptr<ITextLine>;
 
@@ -40,14 +41,6 @@ std::shared_ptr<ILineList> ListOf(std::initializer_list<int> numbers, int limit 
     for (int number : numbers)
         list->AddLine(MakeLine(number));
     return list;
-}
-
-std::vector<int> Numbers(ILineList& list)
-{
-    std::vector<int> numbers;
-    for (int i = 0; i < list.GetCount(); ++i)
-        numbers.push_back(list.GetAt(i)->GetLineNumber());
-    return numbers;
 }
 
 LinePtr Surrounded(int number, std::initializer_list<int> before, std::initializer_list<int> after)
@@ -285,7 +278,7 @@ TEST(LineList, MemoryFigureIsSixtyFourBits)
     CLineList list(10);
     list.AddLine(std::make_shared<HeavyLine>(kLineBytes));
     list.AddLine(std::make_shared<HeavyLine>(kLineBytes));
-    const LONGLONG slots = 8 * 2;  // two lines in a vector grown one at a time
+    const LONGLONG slots = LONGLONG{8} * 2;  // two lines in a vector grown one at a time
     EXPECT_EQ(list.GetMemoryUsage(), 2 * kLineBytes + slots);
     EXPECT_EQ(list.Clone()->GetMemoryUsage(), 2 * kLineBytes + slots);
 }

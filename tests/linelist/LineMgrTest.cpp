@@ -13,6 +13,7 @@ namespace {
 using INTERNAL_IFC::ILineList;
 using INTERNAL_LINELIST::CLineList;
 using linelist_test::MakeHits;
+using linelist_test::Numbers;
 
 // A found line as the list shows it: its number and the numbers of its lines before and after.
 struct Shown {
@@ -21,14 +22,6 @@ struct Shown {
     std::vector<int> after;
     bool operator==(const Shown&) const = default;
 };
-
-std::vector<int> Numbers(ILineList& list)
-{
-    std::vector<int> numbers;
-    for (int i = 0; i < list.GetCount(); ++i)
-        numbers.push_back(list.GetAt(i)->GetLineNumber());
-    return numbers;
-}
 
 std::vector<Shown> Describe(ILineList& list)
 {

@@ -200,7 +200,7 @@ TEST(SearchLine, AWarmLineIsRefilledWithoutAllocating)
         const auto& text = texts[static_cast<size_t>(number) % std::size(texts)];
         line.TextRecord().SetNarrowText(text.data(), static_cast<int>(text.size()));
         line.SetLineNumber(number);
-        line.SetOffset(kLineOffset * number);
+        line.SetOffset(LONGLONG{kLineOffset} * number);
         if (number % 2 == 0) {
             auto& list = line.HitList();
             list.GetTermStatuses()[kStatusIndex] = LineStatus::Match;

@@ -94,10 +94,10 @@ public:
     // The mount folder's POSIX path.
     std::string Add(const std::string& mountName, const std::vector<std::string>& folders = {}) const
     {
-        const std::string mount = scratch_.Posix("gvfs/" + mountName);
+        std::string mount = scratch_.Posix("gvfs/" + mountName);
         std::filesystem::create_directories(mount);
         for (const auto& folder : folders)
-            std::filesystem::create_directories(mount + "/" + folder);
+            std::filesystem::create_directories(std::filesystem::path(mount) / folder);
         return mount;
     }
     void AddFile(const std::string& name) const { scratch_.Write("gvfs/" + name, ""); }

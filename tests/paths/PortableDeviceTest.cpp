@@ -17,6 +17,7 @@ using pathtest::ScopedEnv;
 std::vector<std::u16string> Names(const std::vector<PortableDevice>& devices)
 {
     std::vector<std::u16string> names;
+    names.reserve(devices.size());
     for (const auto& device : devices)
         names.push_back(device.friendlyName);
     return names;

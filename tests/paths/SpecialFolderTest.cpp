@@ -84,6 +84,10 @@ TEST(SpecialFolderTest, MacrosExpandToTheUsersFolders)
     EXPECT_EQ(Expand(u"$(Profile)"), Paths{home.Root() + u"\\"});
     EXPECT_EQ(Expand(u"$(Startup)\\x"), Paths{home.Windows(".config/autostart") + u"\\x"});
     EXPECT_EQ(Expand(u"$(TempFolder)\\x"), Paths{home.Root() + u"\\x"});
+    // Only a separator after the macro gives way to the folder's own; any other character is kept.
+    EXPECT_EQ(Expand(u"$(MyDocuments)/Projects"), Paths{home.Windows("Documents") + u"\\Projects"});
+    EXPECT_EQ(Expand(u"$(MyDocuments)Projects"), Paths{home.Windows("Documents") + u"\\Projects"});
+    EXPECT_EQ(Expand(u"$(MyDocuments)\\"), Paths{home.Windows("Documents") + u"\\"});
     // The user's own folder list wins over the usual names.
     home.Write(".config/user-dirs.dirs", "# written by the desktop\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
     EXPECT_EQ(Expand(u"$(MyDocuments)\\Projects"), Paths{home.Windows("Docs") + u"\\Projects"});

@@ -39,6 +39,47 @@ TEST(CharClass, NarrowCaseStepsOverTwoByteCharacters)
     EXPECT_EQ(text, "ab\x83\x41\x82\x61");
 }
 
+// The fold of the page's tables, one byte at a time.
+std::string FoldByteByByte(std::string text, const BYTE* table, const NarrowCharTables& tables)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<BYTE>(text[i]);
+        if (tables.leadByte[byte])
+            ++i;
+        else
+            text[i] = static_cast<char>(table[byte]);
+    }
+    return text;
+}
+
+TEST(CharClass, NarrowCaseAtEveryOffset)
+{
+    struct Page {
+        const char* hive;
+        std::string_view special;  // a character that is not ASCII, placed at every offset
+    };
+    const Page pages[] = {
+        {"", "\xC9"},
+        {"[System\\Locale]\nCodePage=dword:932\n", "\x83\x41"},  // its trail byte looks like A
+        {"[System\\Locale]\nCodePage=dword:932\n", "\x82\x61"},
+    };
+    const std::string ascii = "Mixed CASE text, with Signs: @[`{ and Z a z; then more Letters AZaz.";
+    for (const Page& page : pages) {
+        ScopedHives hives(page.hive);
+        const NarrowCharTables& tables = *GetNarrowCharTables(CP_ACP);
+        for (size_t at = 0; at <= ascii.size(); ++at) {
+            SCOPED_TRACE(testing::Message() << (&page - pages) << " at " << at);
+            const std::string text = ascii.substr(0, at) + std::string(page.special) + ascii.substr(at);
+            std::string lower = text;
+            CharLowerBuffA(lower.data(), static_cast<DWORD>(lower.size()));
+            EXPECT_EQ(lower, FoldByteByByte(text, tables.lower, tables));
+            std::string upper = text;
+            CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
+            EXPECT_EQ(upper, FoldByteByByte(text, tables.upper, tables));
+        }
+    }
+}
+
 TEST(CharClass, ClassesAsWindowsSeesThem)
 {
     struct Case {
@@ -62,19 +103,18 @@ TEST(CharClass, ClassesAsWindowsSeesThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ch));
-        EXPECT_EQ(IsCharAlphaW(c.ch), c.alpha);
+        const auto has = [&](WORD bits) { return (GetCharTypeW(c.ch) & bits) != 0; };
+        EXPECT_EQ(has(C1_ALPHA), c.alpha);
         EXPECT_EQ(IsCharDigitW(c.ch), c.digit);
         EXPECT_EQ(IsCharSpaceW(c.ch), c.space);
-        EXPECT_EQ(IsCharPunctW(c.ch), c.punct);
-        EXPECT_EQ(IsCharUpperW(c.ch), c.upper);
-        EXPECT_EQ(IsCharLowerW(c.ch), c.lower);
-        EXPECT_EQ(IsCharAlphaNumericW(c.ch), c.alpha || c.digit);
+        EXPECT_EQ(has(C1_PUNCT), c.punct);
+        EXPECT_EQ(has(C1_UPPER), c.upper);
+        EXPECT_EQ(has(C1_LOWER), c.lower);
+        EXPECT_EQ(has(C1_ALNUM), c.alpha || c.digit);
     }
     // Unicode calls these symbols; Windows calls them punctuation.
     for (const char16_t ch : std::u16string_view(u"$+<=>^`|~!\"#%&'()*,-./:;?@[\\]{}"))
-        EXPECT_TRUE(IsCharPunctW(ch)) << static_cast<char>(ch);
-    EXPECT_TRUE(IsWordCharW(u'_'));
-    EXPECT_FALSE(IsWordCharW(u'-'));
+        EXPECT_NE(GetCharTypeW(ch) & C1_PUNCT, 0) << static_cast<char>(ch);
 }
 
 TEST(Locale, HandlesOverTheTables)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -201,13 +202,57 @@ TEST(CodePage, LongTextsOnEveryPath)
     }
 }
 
+TEST(CodePage, Utf8RunsEndAnywhere)
+{
+    // ASCII runs of every length around the widening block, then two-byte characters, then what ends
+    // such a run: a longer character, a cut or broken sequence, the end.
+    struct Tail {
+        std::string_view bytes;
+        std::u16string_view text;
+    };
+    const Tail tails[] = {
+        {"", u""},
+        {"\xE2\x82\xAC!", u"\u20AC!"},
+        {"\xD0", u"\uFFFD"},
+        {"\xD0z", u"\uFFFDz"},
+        {"\xD0\xD0\xB1", u"\uFFFD\u0431"},
+        {"\xC1\xB1", u"\uFFFD\uFFFD"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+    };
+    constexpr int kLongestRun = 40;
+    for (int ascii = 0; ascii <= kLongestRun; ++ascii)
+        for (int pairs = 0; pairs <= 3; ++pairs)
+            for (const Tail& tail : tails) {
+                std::string bytes(static_cast<size_t>(ascii), 'a');
+                std::u16string text(static_cast<size_t>(ascii), u'a');
+                for (int i = 0; i < pairs; ++i) {
+                    bytes += "\xD0\x96";
+                    text += u'\u0416';
+                }
+                bytes += tail.bytes;
+                text += tail.text;
+                if (bytes.empty())
+                    continue;  // no input is a parameter error
+                SCOPED_TRACE(testing::Message() << ascii << " " << pairs << " " << (&tail - tails));
+                EXPECT_TRUE(ToWide(CP_UTF8, bytes) == text);
+                // A reader's buffer has a unit for every byte: room enough for the direct writes.
+                std::u16string roomy(bytes.size(), u'\0');
+                const int written = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                                        roomy.data(), static_cast<int>(roomy.size()));
+                roomy.resize(static_cast<size_t>(std::max(written, 0)));
+                EXPECT_TRUE(roomy == text);
+            }
+}
+
 TEST(CodePage, ThreadsConvertAtOnce)
 {
     // ICU converters serve one thread at a time: each thread must get its own.
     const std::u16string text = u"\u3042\u30A2 \uFF71 mixed \u00E9";
+    constexpr int kThreads = 8;
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     std::atomic<int> wrong{0};
-    for (int t = 0; t < 8; ++t)
+    for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&] {
             for (int i = 0; i < 500; ++i) {
                 BOOL usedDefault = FALSE;

@@ -35,7 +35,7 @@ public:
 
     std::filesystem::path Write(const std::string& name, const std::string& content) const
     {
-        const auto file = path_ / name;
+        auto file = path_ / name;
         std::ofstream(file, std::ios::binary) << content;
         return file;
     }

@@ -171,6 +171,8 @@ TEST_F(Registry, APlugInThatCannotBeMadeIsLoggedOnceAndGivenUp)
         {MakeRecord(
              {{PREFHOLD::RecordField::ProgID, u"P"}, {PREFHOLD::RecordField::Library, test_modules::kNoExportModule}}),
          E_FAIL},
+        {MakeRecord({{PREFHOLD::RecordField::ProgID, u"P"}, {PREFHOLD::RecordField::Library, u"./WmTestPlugIns.dll"}}),
+         E_INVALIDARG},
         {MakeRecord({{PREFHOLD::RecordField::ProgID, u"WmTest.NoSuchClass"}}), CO_E_CLASSSTRING},
         {MakeRecord({{PREFHOLD::RecordField::Type, u"textinterpreter"}}), kMissingInput},
         {nullptr, kMissingInput},

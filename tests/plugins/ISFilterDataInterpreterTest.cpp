@@ -178,7 +178,7 @@ TEST_F(FilterLines, LongTextArrivesInPassesAndBoundedPieces)
 {
     constexpr size_t kPass = 0x40000;
     constexpr ULONG kPiece = 0x8000;
-    const std::u16string longer(kPass + 2 * kPiece, u'x');
+    const std::u16string longer(kPass + 2 * size_t{kPiece}, u'x');
     HRESULT result = S_OK;
     // A paragraph chunk's break is applied again at each pass; the line read in the first pass is cut
     // at the longest piece, its rest keeps its number.

@@ -50,7 +50,8 @@ TEST(LibraryMgr, AMissingLibraryIsLoggedOnceAndNeverTriedAgain)
 
 TEST(LibraryMgr, NoModuleOutsideTheApplicationFolderIsLoaded)
 {
-    // A real module where a name with ".." or a separator would reach it.
+    // A real module where a name with ".." or a separator would reach it: the library manager refuses
+    // such a name outright, and the loader would refuse its path.
     TestFolder folder;
     std::filesystem::create_directory(folder.Posix() / "sub");
     for (const auto& copy : {folder.Posix() / "WmStray.so", folder.Posix() / "sub" / "WmStray.so"})
@@ -60,8 +61,14 @@ TEST(LibraryMgr, NoModuleOutsideTheApplicationFolderIsLoaded)
 
     for (const std::u16string& name : {upward + u"\\WmStray.dll", upward + u"\\sub\\WmStray.dll"}) {
         SCOPED_TRACE(std::string(name.begin(), name.end()));
-        EXPECT_EQ(GetLibrary(name), nullptr);
-        // Refused, not missing: the path that the name makes leads to the copy.
+        TakeLogTexts();
+        CComPtr<IUnknown> object;
+        EXPECT_EQ(CreateFromLibrary(name, test_modules::kPlainLinesClass, object.Receive()), E_INVALIDARG);
+        EXPECT_FALSE(object);
+        const auto logged = TakeLogTexts();
+        EXPECT_TRUE(AnyHolds(logged, u"Checking library name is a plain file name"));
+        EXPECT_FALSE(AnyHolds(logged, u"Loading library from install location"));
+        // The loader refuses it too: the path that the name makes leads to the copy.
         std::u16string path;
         ASSERT_EQ(GetAppFilePath(name, &path), S_OK);
         EXPECT_EQ(LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR), nullptr);
@@ -84,9 +91,15 @@ TEST(LibraryMgr, MakesObjectsThroughTheLibrarysExport)
         {kPlugInsModule, u"Test.Unknown", CLASS_E_CLASSNOTAVAILABLE},
         {test_modules::kNoExportModule, test_modules::kPlainLinesClass, E_FAIL},
         {u"WmNoSuchModule.dll", test_modules::kPlainLinesClass, E_FAIL},
+        // Refused before any lookup, even where the name would lead back into the application folder.
+        {u".\\WmTestPlugIns.dll", test_modules::kPlainLinesClass, E_INVALIDARG},
+        {u"sub/../WmTestPlugIns.dll", test_modules::kPlainLinesClass, E_INVALIDARG},
+        {u"..WmTestPlugIns.dll", test_modules::kPlainLinesClass, E_INVALIDARG},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::u16string(c.className).size());
+        const std::u16string library(c.library);
+        SCOPED_TRACE(std::string(library.begin(), library.end()) + " " +
+                     std::to_string(std::u16string(c.className).size()));
         CComPtr<IUnknown> object;
         EXPECT_EQ(CreateFromLibrary(c.library, c.className, object.Receive()), c.result);
         EXPECT_EQ(static_cast<bool>(object), SUCCEEDED(c.result));

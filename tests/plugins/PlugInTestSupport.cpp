@@ -100,7 +100,7 @@ std::shared_ptr<INTERNAL_IFC::IConfigInterpreter> MakeRecord(const std::vector<F
 {
     std::u16string text = u"[" + std::u16string(PREFHOLD::kConfigInterpreterSection) + u"1]\n";
     for (const auto& [key, value] : fields)
-        text += key + u"=" + value + u"\n";
+        text.append(key).append(u"=").append(value).append(u"\n");
     std::shared_ptr<INTERNAL_IFC::IConfigInterpreterList> list;
     PREFHOLD::LoadCurrentConfigInterpreterList(MakeSettings(text), &list);
     std::shared_ptr<INTERNAL_IFC::IConfigInterpreter> record;

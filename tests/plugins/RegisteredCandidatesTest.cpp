@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PlugInTestSupport.h"
+#include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/interpret/plugins/PlugInInterpreterFactories.h"
 #include "Wordmill/linelist/SearchLine.h"
 #include "wordmill/CreateType.h"
@@ -65,6 +66,27 @@ TEST_F(Candidates, AnIFilterOfTheFirstListComesBeforeThePlugIn)
               factory->FindFactory(kStreamFilterExtension, kPassSecond));
     EXPECT_EQ(ReadRegistered(kStreamFilterExtension), Texts{u"filter text"});
     EXPECT_EQ(factory->RegisterIFilter(MakeRegistration(u"zzz", nullptr), kIFilterListBeforePlugIns), S_FALSE);
+}
+
+TEST_F(Candidates, TheListIsCheckedOnlyForAnExtensionThatHasAnIFilter)
+{
+    constexpr int kNoSuchList = 2;
+    struct Case {
+        const char16_t* extension;
+        int list;
+        HRESULT result;
+    };
+    const Case cases[] = {
+        // extension             list                      result
+        {kStreamFilterExtension, kIFilterListAfterPlugIns, S_OK},
+        {kPathFilterExtension, kNoSuchList, kInconsistentData},
+        {u"zzz", kNoSuchList, S_FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.extension, c.extension + 3));
+        EXPECT_EQ(factory->RegisterIFilter(MakeRegistration(c.extension, nullptr), c.list), c.result);
+        EXPECT_EQ(factory->HasInterpreter(c.extension), c.result == S_OK);
+    }
 }
 
 TEST_F(Candidates, AnIFilterOfTheSecondListComesAfterIt)

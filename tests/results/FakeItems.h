@@ -198,6 +198,7 @@ inline std::vector<std::u16string> NamesOf(INTERNAL_RESULT_LIST::IResultList& li
     std::vector<INTERNAL_RESULT_LIST::ItemPtr> items;
     list.GetAll(items);
     std::vector<std::u16string> names;
+    names.reserve(items.size());
     for (const auto& item : items)
         names.push_back(std::static_pointer_cast<Item>(item)->Name().str());
     return names;

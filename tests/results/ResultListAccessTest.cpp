@@ -38,9 +38,10 @@ std::u16string NameOf(const ItemPtr& item)
     return item ? std::static_pointer_cast<fake::Item>(item)->Name().str() : u"(none)";
 }
 
-std::vector<IContainerItem*> SortedPointers(std::vector<ItemPtr> items)
+std::vector<IContainerItem*> SortedPointers(const std::vector<ItemPtr>& items)
 {
     std::vector<IContainerItem*> pointers;
+    pointers.reserve(items.size());
     for (const auto& item : items)
         pointers.push_back(item.get());
     std::sort(pointers.begin(), pointers.end());

@@ -280,6 +280,7 @@ TEST(ResultListProcessing, ProcessesFilesUntilCancelled)
     }
     const auto processed = [&] {
         std::vector<int> counts;
+        counts.reserve(files.size());
         for (const auto& file : files)
             counts.push_back(std::static_pointer_cast<fake::File>(file)->processed);
         return counts;

@@ -66,9 +66,11 @@ TEST(ResultListThreads, UniqueAddsRecheckAfterTheHook)
               });
     constexpr int kPaths = 200;
     std::vector<std::u16string> names;
+    names.reserve(kPaths);
     for (int path = 0; path < kPaths; ++path)
         names.push_back(NumberedName(path));
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&] {
             list.Add(MakeItem({.name = u"same"}));
@@ -91,6 +93,7 @@ TEST(ResultListThreads, EightThreadsAddSortAndReadOneList)
     constexpr int kAddsPerThread = 150;
     std::latch start(kThreads);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             start.arrive_and_wait();

@@ -45,6 +45,7 @@ std::vector<CStringW> Keys(CSearchTermMgr& mgr)
     std::vector<std::shared_ptr<ISearchTerm>> terms;
     mgr.GetTerms(terms);
     std::vector<CStringW> keys;
+    keys.reserve(terms.size());
     for (const auto& term : terms)
         keys.push_back(term->GetKey());
     return keys;

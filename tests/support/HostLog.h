@@ -16,7 +16,7 @@ inline std::shared_ptr<PREFHOLD::IHostLog> EmptiedHostLog()
     std::shared_ptr<INTERNAL_IFC::ILog> log;
     if (const auto logMgr = std::dynamic_pointer_cast<INTERNAL_IFC::ILogMgr>(service))
         logMgr->GetLog(&log);
-    const auto hostLog = std::dynamic_pointer_cast<PREFHOLD::IHostLog>(log);
+    auto hostLog = std::dynamic_pointer_cast<PREFHOLD::IHostLog>(log);
     if (hostLog)
         hostLog->Clear();
     return hostLog;

@@ -368,6 +368,7 @@ TEST_F(TransformTest, OneEngineServesManyThreadsAtOnce)
     CMSXMLTransform engine(Configuration(kXmlDocumentProgId));
     std::vector<std::u16string> results(kThreads);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (int round = 0; round < kRounds; ++round)

@@ -68,6 +68,7 @@ std::shared_ptr<ITextLibData> MakeText()
 std::vector<int> LineNumbers(ILineList& lines)
 {
     std::vector<int> numbers;
+    numbers.reserve(static_cast<size_t>(lines.GetCount()));
     for (int at = 0; at < lines.GetCount(); ++at)
         numbers.push_back(lines.GetAt(at)->GetLineNumber());
     return numbers;
@@ -105,6 +106,7 @@ std::vector<FoundLine> Shown(ILineList& lines)
 std::vector<int> Numbers(const std::vector<FoundLine>& shown)
 {
     std::vector<int> numbers;
+    numbers.reserve(shown.size());
     for (const auto& line : shown)
         numbers.push_back(line.number);
     return numbers;
@@ -304,6 +306,7 @@ TEST_P(SearchThreads, EightSearchesFindWhatOneFindsWhileTheHostReadsReloadsAndCa
     std::vector<std::unique_ptr<CThreadSearcher>> searchers;
     CancelPoint cancelPoint;
     cancelPoint.line = kLinesPerFile / 2;
+    searchers.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t)
         searchers.push_back(std::make_unique<CThreadSearcher>(Clone(), t == kCancelledThread ? &cancelPoint : nullptr));
 
@@ -319,6 +322,7 @@ TEST_P(SearchThreads, EightSearchesFindWhatOneFindsWhileTheHostReadsReloadsAndCa
         }
     });
     std::vector<std::thread> workers;
+    workers.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t)
         workers.emplace_back([&, t] {
             const auto text = MakeText();

@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include "ConversionXml.h"
+#include "ConvertStreams.h"
 #include "LanguageIds.h"
 #include "Wordmill/frame/Boundary.h"
 #include "Wordmill/frame/ErrorCodes.h"
@@ -56,6 +57,7 @@ HRESULT CAttachRefList::Load(const tinyxml2::XMLElement* attachments)
 void CAttachRefList::DeleteFiles()
 {
     for (const CAttachRef& entry : *this)
-        DeleteFileW(entry.GetPath().GetString());
+        if (MayDeleteNamedFile(entry.GetPath().str()))
+            DeleteFileW(entry.GetPath().GetString());
     clear();
 }

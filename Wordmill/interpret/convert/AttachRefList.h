@@ -1,7 +1,8 @@
 #pragma once
 // The embedded documents and attachments that a converter extracted into files of their own, as the
 // "attachments" element of a conversion meta data file lists them (wordmill/ConversionMetaData.h).
-// The list owns the extracted files: emptying it or letting it go deletes them.
+// The list owns the extracted files: emptying it or letting it go deletes them, those in the library's
+// temporary folder only (MayDeleteNamedFile).
 //
 // No lock; a list is used by one thread at a time.
 
@@ -47,11 +48,12 @@ public:
     // Deletes the files of the entries left.
     virtual ~CAttachRefList();
 
-    // Appends the entries of an "attachments" element and takes its prefix. 0x80040612 for a missing
-    // element, an entry without a path, or a count that differs from the entries; the entries read
-    // before the failure stay. Failures are logged.
+    // Appends the entries of an "attachments" element and takes its prefix. kInconsistentData for a
+    // missing element, an entry without a path, or a count that differs from the entries; the entries
+    // read before the failure stay. Failures are logged.
     HRESULT Load(const tinyxml2::XMLElement* attachments);
-    // Deletes the file of every entry (a file already gone is no failure) and empties the list.
+    // Deletes the file of every entry that lies in the temporary folder (a file already gone is no
+    // failure) and empties the list.
     void DeleteFiles();
     // The first part of the markers in the main text.
     const CStringW& GetPrefix() const { return prefix_; }

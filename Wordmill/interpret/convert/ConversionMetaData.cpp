@@ -9,13 +9,17 @@
 #include "Wordmill/frame/ErrorCodes.h"
 #include "common/CharConv.h"
 #include "common/StringUtil.h"
+#include "common/TempName.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/Guid.h"
+#include "platform/LastError.h"
 #include "wordmill/Error.h"
 
 namespace {
 
 constexpr bool kProcessEntities = true;
+constexpr char16_t kPathSeparators[] = u"\\/";
 
 tinyxml2::XMLElement* FindOrAppendChild(tinyxml2::XMLElement& parent, const char* name)
 {
@@ -73,9 +77,14 @@ HRESULT CConversionMetaData::Load(const CStringW& path)
 
 void CConversionMetaData::RegisterNamedFile(const tinyxml2::XMLElement& meta, const char* name, TempFilePtr* file)
 {
-    if (const tinyxml2::XMLElement* element = meta.FirstChildElement(name))
-        WM_THROW_IF_FAILED(SPOOLKIT::RegisterTempFile(GetChildText(*element, CONVERSIONXML::kPath), file),
-                           u"Registering meta temp file");
+    const tinyxml2::XMLElement* element = meta.FirstChildElement(name);
+    if (!element)
+        return;
+    std::u16string path = GetChildText(*element, CONVERSIONXML::kPath);
+    if (!path.empty() && !MayDeleteNamedFile(path))
+        *file = MakeUnmanagedFile(std::move(path));
+    else
+        WM_THROW_IF_FAILED(SPOOLKIT::RegisterTempFile(path, file), u"Registering meta temp file");
 }
 
 HRESULT CConversionMetaData::Save()
@@ -85,13 +94,25 @@ HRESULT CConversionMetaData::Save()
             WM_THROW_IF_FAILED(kInvalidArgument, u"Checking for loaded xml doc");
         tinyxml2::XMLPrinter printer;
         document_->Print(&printer);
+        // The document goes to a new file beside the old one, which it replaces only once it is
+        // whole: a failed write leaves the old file as it was. Until then the stream library holds
+        // the new file, so a failure takes it away.
+        GUID guid;
+        WM_THROW_IF_FAILED(CoCreateGuid(&guid), u"Creating GUID for meta data file");
+        const std::u16string& path = path_.str();
+        const std::u16string written = TempFileNameFor(path.substr(0, path.find_last_of(kPathSeparators) + 1), guid);
+        TempFilePtr pending;
+        WM_THROW_IF_FAILED(SPOOLKIT::RegisterTempFile(written, &pending), u"Registering new meta data file");
         std::shared_ptr<INTERNAL_IFC::IFileStream> stream;
-        if (FAILED(OpenForRewrite(path_, &stream)))
+        if (FAILED(OpenForRewrite(CStringW(written), &stream)))
             WM_THROW_IF_FAILED(kMetaFileNotOpened, u"Opening meta data file for writing");
         // The printer's size counts the terminating NUL, which is no part of the file.
         const ULONG size = static_cast<ULONG>(printer.CStrSize() - 1);
         WM_THROW_IF_FAILED(stream->Write(printer.CStr(), size, nullptr), u"Writing meta data file");
         WM_THROW_IF_FAILED(stream->Close(), u"Closing meta data file");
+        if (!MoveFileExW(written.c_str(), path_.GetString(), MOVEFILE_REPLACE_EXISTING))
+            WM_THROW_IF_FAILED(HRESULT_FROM_WIN32(GetLastError()), u"Replacing meta data file");
+        pending->KeepFile();
     });
 }
 

@@ -1,12 +1,12 @@
 #include "ConvertFileMgr.h"
 
-#include <string_view>
 #include <vector>
 
 #include "Spoolkit.h"
 #include "Wordmill/frame/Boundary.h"
 #include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/interpret/plugins/ExtensionRegistrationData.h"
+#include "common/PathUtil.h"
 #include "common/StringUtil.h"
 #include "common/TempName.h"
 #include "wordmill/Error.h"
@@ -18,13 +18,6 @@ constexpr WCHAR kFormatDot[] = u".";
 // The registrations of file converters have neither a registration flag nor a version mask.
 constexpr BYTE kNoRegistrationFlag = 0;
 constexpr int kNoVersionMask = 0;
-
-// The destination is a temporary name followed by the format: a format that names a folder would
-// move it out of the temporary folder.
-bool IsPlainFormat(std::u16string_view format)
-{
-    return format.find_first_of(u"\\/") == std::u16string_view::npos && format.find(u"..") == std::u16string_view::npos;
-}
 
 }  // namespace
 
@@ -78,12 +71,14 @@ HRESULT CConvertFileMgr::ConvertFile(const CStringW& source, const CStringW& for
     return Boundary(__FILE__, [&] {
         if (!out)
             return E_POINTER;
+        // The destination is a temporary name followed by the format: a format with a folder in it
+        // would move it out of the temporary folder.
+        if (!IsPlainFileName(format.view()))
+            WM_THROW_IF_FAILED(E_INVALIDARG, u"Checking conversion format");
         std::shared_ptr<INTERNAL_IFC::IFileConverter> converter;
         WM_THROW_IF_FAILED(GetConverter(source, &converter), u"Loading converter");
         if (!converter)
             WM_THROW_IF_FAILED(kMissingInput, u"Loading conversion mgr");
-        if (!IsPlainFormat(format.view()))
-            WM_THROW_IF_FAILED(E_INVALIDARG, u"Checking conversion format");
         CStringW destination;
         WM_THROW_IF_FAILED(GetTempFilePath(&destination), u"Getting temp file for converter");
         destination += kFormatDot;

@@ -1,5 +1,8 @@
 #include "ConvertStreams.h"
 
+#include "Wordmill/frame/Log.h"
+#include "common/TempName.h"
+#include "platform/Files.h"
 #include "wordmill/Error.h"
 
 namespace {
@@ -12,6 +15,18 @@ constexpr int kTruncate = 1;
 constexpr int kReserved = 0;
 
 constexpr ULONG kReadChunk = 64 * 1024;
+
+constexpr char16_t kLeftInPlaceText[] = u"Meta data names a file outside the temporary folder; it is left in place: ";
+
+class CUnmanagedFile final : public INTERNAL_IFC::ITempFile {
+public:
+    explicit CUnmanagedFile(std::u16string path) : path_(std::move(path)) {}
+    std::u16string GetPath() override { return path_; }
+    void KeepFile() override {}
+
+private:
+    const std::u16string path_;
+};
 
 }  // namespace
 
@@ -32,4 +47,19 @@ std::string ReadToEnd(INTERNAL_IFC::IFileStream& stream)
         if (read < kReadChunk)
             return bytes;
     }
+}
+
+bool MayDeleteNamedFile(const std::u16string& path)
+{
+    std::u16string folder;
+    if (SUCCEEDED(MakeTempFileName(nullptr, &folder)) && IsInsideFolder(path.c_str(), folder.c_str()))
+        return true;
+    if (const auto log = GetLog())
+        log->LogText(kLeftInPlaceText + path);
+    return false;
+}
+
+std::shared_ptr<INTERNAL_IFC::ITempFile> MakeUnmanagedFile(std::u16string path)
+{
+    return std::make_shared<CUnmanagedFile>(std::move(path));
 }

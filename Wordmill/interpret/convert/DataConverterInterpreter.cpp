@@ -269,8 +269,12 @@ HRESULT CDataConverterInterpreter::CombineEmbeddedDocuments(CAttachRefList& list
 HRESULT CDataConverterInterpreter::LoadReferencedText(const CStringW& path, std::shared_ptr<IOpenFile>* out)
 {
     return Boundary(__FILE__, [&] {
+        // An embedded document's own conversion stops with this one, also when only a running status
+        // was given.
+        CProgressHelper statusOnly(status_);
+        INTERNAL_IFC::IWorkProgress* progress = progress_ ? progress_ : status_ ? &statusOnly : nullptr;
         const HRESULT hr =
-            parent_->LoadTextWithCreateType(nullptr, path, INTERNAL_IFC::kCreateRegisteredOrDefault, out, progress_);
+            parent_->LoadTextWithCreateType(nullptr, path, INTERNAL_IFC::kCreateRegisteredOrDefault, out, progress);
         WM_THROW_IF_FAILED(hr, u"Loading subref file text");
         return hr;
     });
@@ -279,6 +283,5 @@ HRESULT CDataConverterInterpreter::LoadReferencedText(const CStringW& path, std:
 std::unique_ptr<IRegisteredInterpreterFactory> MakeTextConverterSource(
     const std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig>& config)
 {
-    return std::make_unique<CDataInterpreterExtensionFactory<IExtTextConverter, CDataConverterInterpreterFactory>>(
-        config);
+    return std::make_unique<CDataInterpreterExtensionFactory<IExtTextConverter, CDataConverterInterpreter>>(config);
 }

@@ -95,25 +95,6 @@ private:
     std::shared_ptr<INTERNAL_IFC::IDataInterpreterInfo> info_;
 };
 
-// The Creator of the text-converter registry: a new interpreter over each plug-in.
-class CDataConverterInterpreterFactory final {
-public:
-    explicit CDataConverterInterpreterFactory(std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig> config)
-        : config_(std::move(config))
-    {
-    }
-
-    std::shared_ptr<INTERNAL_IFC::IDataInterpreter> Create(
-        const CComPtr<IExtTextConverter>& plugIn, const std::shared_ptr<INTERNAL_IFC::IDataInterpreterInfo>& info,
-        bool keepText) const
-    {
-        return std::make_shared<CDataConverterInterpreter>(plugIn, config_, info, keepText);
-    }
-
-private:
-    std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig> config_;
-};
-
 // The registered text-converter plug-ins of an interpreter factory.
 std::unique_ptr<IRegisteredInterpreterFactory> MakeTextConverterSource(
     const std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig>& config);

@@ -1,11 +1,12 @@
 #pragma once
 // The registered interpreters of one kind of plug-in, as the interpreter factory asks for them: a
 // plug-in registry (ExtensionFactory.h) behind the factory interface. Instances: line interpreters
-// (IExtDataInterpreter, CExternalDataInterpreterFactory) and text converters (IExtTextConverter and
-// the converter interpreter's Creator).
+// (IExtDataInterpreter, CExternalDataInterpreter) and text converters (IExtTextConverter,
+// CDataConverterInterpreter).
 //
-// The Creator is made from the interpreter configuration and hands it to every wrapper it builds.
-// Owned by one interpreter factory and used by one thread at a time.
+// Its Creator makes a new Interpreter(plugIn, config, info, keepText) over each plug-in, with the
+// interpreter configuration the factory was made with. Owned by one interpreter factory and used by
+// one thread at a time.
 
 #include <memory>
 
@@ -13,7 +14,7 @@
 #include "Wordmill/interpret/text/RegisteredInterpreterFactory.h"
 #include "wordmill/DataInterpreterConfig.h"
 
-template <typename IExt, typename Creator>
+template <typename IExt, typename Interpreter>
 class CDataInterpreterExtensionFactory final : public IRegisteredInterpreterFactory {
 public:
     explicit CDataInterpreterExtensionFactory(const std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig>& config)
@@ -41,5 +42,20 @@ public:
     }
 
 private:
+    class Creator final {
+    public:
+        explicit Creator(std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig> config) : config_(std::move(config)) {}
+
+        std::shared_ptr<INTERNAL_IFC::IDataInterpreter> Create(
+            const CComPtr<IExt>& plugIn, const std::shared_ptr<INTERNAL_IFC::IDataInterpreterInfo>& info,
+            bool keepText) const
+        {
+            return std::make_shared<Interpreter>(plugIn, config_, info, keepText);
+        }
+
+    private:
+        std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig> config_;
+    };
+
     CExtensionFactory<INTERNAL_IFC::IDataInterpreter, IExt, Creator> registry_;
 };

@@ -7,8 +7,8 @@
 #include "Wordmill/frame/ErrorCodes.h"
 #include "wordmill/SearchLine.h"
 
-CExternalDataInterpreter::CExternalDataInterpreter(std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig> config,
-                                                   CComPtr<IExtDataInterpreter> plugIn,
+CExternalDataInterpreter::CExternalDataInterpreter(CComPtr<IExtDataInterpreter> plugIn,
+                                                   std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig> config,
                                                    std::shared_ptr<INTERNAL_IFC::IDataInterpreterInfo> info,
                                                    bool keepText)
     : plugIn_(std::move(plugIn)), info_(std::move(info)), config_(std::move(config)), keepText_(keepText)

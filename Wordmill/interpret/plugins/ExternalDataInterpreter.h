@@ -21,8 +21,8 @@ class CExternalDataInterpreter final : public INTERNAL_IFC::IDataInterpreter,
                                        public INTERNAL_IFC::ICacheableObject,
                                        public INTERNAL_IFC::IDataInterpreterMeta {
 public:
-    CExternalDataInterpreter(std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig> config,
-                             CComPtr<IExtDataInterpreter> plugIn,
+    CExternalDataInterpreter(CComPtr<IExtDataInterpreter> plugIn,
+                             std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig> config,
                              std::shared_ptr<INTERNAL_IFC::IDataInterpreterInfo> info, bool keepText);
     ~CExternalDataInterpreter() override;
     CExternalDataInterpreter(const CExternalDataInterpreter&) = delete;
@@ -66,23 +66,4 @@ private:
     bool keepText_;
     bool ended_ = false;
     HRESULT endResult_ = S_OK;
-};
-
-// The Creator of the line-interpreter registry: a new wrapper over each plug-in.
-class CExternalDataInterpreterFactory final {
-public:
-    explicit CExternalDataInterpreterFactory(std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig> config)
-        : config_(std::move(config))
-    {
-    }
-
-    std::shared_ptr<INTERNAL_IFC::IDataInterpreter> Create(
-        const CComPtr<IExtDataInterpreter>& plugIn, const std::shared_ptr<INTERNAL_IFC::IDataInterpreterInfo>& info,
-        bool keepText) const
-    {
-        return std::make_shared<CExternalDataInterpreter>(config_, plugIn, info, keepText);
-    }
-
-private:
-    std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig> config_;
 };

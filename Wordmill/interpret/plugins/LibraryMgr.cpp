@@ -39,6 +39,9 @@ std::u16string LowerAscii(std::u16string text)
 
 HMODULE GetLibrary(const std::u16string& fileName)
 {
+    // No folder of any kind, not even one that would lead back into the application folder.
+    if (!IsPlainFileName(fileName))
+        WM_THROW_IF_FAILED(E_INVALIDARG, u"Checking library name is a plain file name");
     const std::u16string name = LowerAscii(fileName);
     LibraryTable& table = Libraries();
     CQKCritSecLock lock(&table.lock);
@@ -46,8 +49,6 @@ HMODULE GetLibrary(const std::u16string& fileName)
         return found->second;
     std::u16string path;
     WM_THROW_IF_FAILED(GetAppFilePath(name, &path), u"Get install location for library");
-    // The loader refuses a module outside the application folder, so a name with a separator or
-    // ".." fails here like a missing one.
     const HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
     if (!module)
         LogFailureMessage(E_FAIL, kLoadFailedText);

@@ -12,8 +12,9 @@
 
 // The library of that file name in the application folder ("x.dll" names the module x.so), its
 // letters A to Z taken in lower case, so that names differing in case share one library; null when
-// it cannot be loaded, which is logged the first time. Throws CCP_Exception when the application
-// folder cannot be found.
+// it cannot be loaded, which is logged the first time. Throws CCP_Exception (E_INVALIDARG) for a
+// name with a path separator or "..", before looking for anything, and when the application folder
+// cannot be found.
 HMODULE GetLibrary(const std::u16string& name);
 
 // A new object of the class from the library's NRCreateInstance. A boundary: failures are logged

@@ -10,7 +10,7 @@
 
 // Line-interpreter plug-ins ("textinterpreter" and "defaultinterpreter").
 using CLineInterpreterExtensionFactory =
-    CDataInterpreterExtensionFactory<IExtDataInterpreter, CExternalDataInterpreterFactory>;
+    CDataInterpreterExtensionFactory<IExtDataInterpreter, CExternalDataInterpreter>;
 
 // Makes a source of text-converter plug-ins for a configuration.
 using TextConverterSourceMaker =

@@ -26,9 +26,9 @@ using INTERNAL_IFC::kPassSecond;
 // IFilters after them.
 constexpr int kCandidateKinds = 4;
 
-std::shared_ptr<IDataInterpreter> WrapLocked(std::shared_ptr<IDataInterpreter> inner)
+std::shared_ptr<IDataInterpreter> WrapLocked(const std::shared_ptr<IDataInterpreter>& inner)
 {
-    return std::make_shared<CCopyLockedFileInterpreter>(std::move(inner));
+    return std::make_shared<CCopyLockedFileInterpreter>(inner);
 }
 
 }  // namespace
@@ -98,18 +98,19 @@ HRESULT CDataInterpreterFactory::RegisterTextConverter(
 HRESULT CDataInterpreterFactory::RegisterIFilter(
     const std::shared_ptr<INTERNAL_IFC::IExtensionRegistrationData>& registration, int list)
 {
-    if (list != INTERNAL_IFC::kIFilterListBeforePlugIns && list != INTERNAL_IFC::kIFilterListAfterPlugIns)
-        return kInconsistentData;
     if (!registration)
         return E_POINTER;
     if (!filterMgr_)
         PREFHOLD::CreateFilterMgr(&filterMgr_, nullptr);
     std::u16string clsid;
+    // An extension without an installed IFilter has nothing to register, whichever list was named.
     if (!filterMgr_ ||
         FAILED(
             filterMgr_->GetFilterCLSID(registration->GetExtension().str(), &clsid, config_->GetFilterLookupFlag())) ||
         clsid.empty())
         return S_FALSE;
+    if (list != INTERNAL_IFC::kIFilterListBeforePlugIns && list != INTERNAL_IFC::kIFilterListAfterPlugIns)
+        return kInconsistentData;
     const auto& target =
         list == INTERNAL_IFC::kIFilterListBeforePlugIns ? sources_.iFiltersBefore : sources_.iFiltersAfter;
     return RegisterWith(target.get(), registration);
@@ -183,7 +184,7 @@ HRESULT CDataInterpreterFactory::CreateDefault(const CStringW& path, Interpreter
             WM_THROW_IF_FAILED(sources_.defaultPlugIns->CreateInterpreter(path, &plugIn),
                                u"Look for a registered default interpreter");
             if (plugIn) {
-                *out = WrapLocked(std::move(plugIn));
+                *out = WrapLocked(plugIn);
                 return S_OK;
             }
         }
@@ -237,7 +238,7 @@ HRESULT CDataInterpreterFactory::CreateFromFactory(INTERNAL_IFC::IInterpreterFac
             hr = factory.CreateInterpreter(path, &created);
             WM_THROW_IF_FAILED(hr, u"Creating interpreter");
             if (created)
-                *out = WrapLocked(std::move(created));
+                *out = WrapLocked(created);
         }
         return hr;
     });

@@ -7,13 +7,9 @@
 #include "Wordmill/frame/ErrorCodes.h"
 #include "platform/CodePage.h"
 
-namespace {
-constexpr int kByteValues = 256;
-}
-
 CLeadBytes::CLeadBytes(int codePage)
 {
-    for (int byte = 0; byte < kByteValues; ++byte) {
+    for (size_t byte = 0; byte < kNarrowTableSize; ++byte) {
         lead_[byte] = IsDBCSLeadByteEx(static_cast<UINT>(codePage), static_cast<BYTE>(byte)) != FALSE;
         any_ = any_ || lead_[byte];
     }

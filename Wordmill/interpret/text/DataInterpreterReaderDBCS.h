@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Wordmill/interpret/text/DataInterpreterReaderConverting.h"
+#include "platform/CharClass.h"
 
 // Which bytes open a two-byte character in a code page.
 class CLeadBytes final {
@@ -13,7 +14,7 @@ public:
     bool Any() const { return any_; }
 
 private:
-    bool lead_[256] = {};
+    bool lead_[kNarrowTableSize] = {};
     bool any_ = false;
 };
 

@@ -104,6 +104,25 @@ CTranslationLookup<Char>::CTranslationLookup(int options, bool quoteFolding, boo
             firstSpecial_ = unit;
             break;
         }
+    FindRuns();
+}
+
+template <typename Char>
+void CTranslationLookup<Char>::FindRuns()
+{
+    runs_.assign(kBlocks, CopyRun{});
+    const auto allCopies = [this](std::uint32_t block) {
+        const auto first = classes_.begin() + static_cast<std::ptrdiff_t>(block) * kBlockUnits;
+        return std::all_of(first, first + kBlockUnits, [](CharClass kind) { return kind == CharClass::Copy; });
+    };
+    for (std::uint32_t block = 0; block < kBlocks;) {
+        std::uint32_t end = block;
+        while (end < kBlocks && allCopies(end))
+            ++end;
+        for (std::uint32_t inside = block; inside < end; ++inside)
+            runs_[inside] = {block * kBlockUnits, end * kBlockUnits};
+        block = std::max(end, block + 1);
+    }
 }
 
 // A later entry for the same character replaces an earlier one, text and class together: a list
@@ -161,6 +180,21 @@ size_t CDataTranslator<Char>::SkipCopies(const Char* source, size_t from, size_t
 {
     const std::uint32_t firstSpecial = lookup_->FirstSpecialAboveControls();
     size_t i = from;
+    if constexpr (sizeof(Char) > 1) {
+        // Units from U+0020 up to the first special one, and the run of the last other Copy unit met:
+        // text that mixes ASCII with one script passes in one vector pass.
+        CopyRun other{kSpace, firstSpecial};
+        while (i < end && kSpace < firstSpecial) {
+            i += TEXTSCAN::FindOutsideBoth(source + i, end - i, kSpace, firstSpecial, other.first, other.end);
+            if (i == end || classes_[Unit(source[i])] != CharClass::Copy)
+                return i;
+            const CopyRun around = lookup_->RunAround(Unit(source[i]));
+            if (around.first < around.end)
+                other = around;
+            else
+                ++i;
+        }
+    }
     while (i < end) {
         i += TEXTSCAN::FindOutside(source + i, end - i, kSpace, firstSpecial);
         while (i < end && classes_[Unit(source[i])] == CharClass::Copy &&

@@ -81,11 +81,20 @@ struct ScanSeams {
     bool endIsWhole = false;
 };
 
+// Units [first, end) that all keep their class Copy; empty when first == end.
+struct CopyRun {
+    std::uint32_t first = 0;
+    std::uint32_t end = 0;
+};
+
 // The shared decision table of one combination of settings. Immutable once built.
 template <typename Char>
 class CTranslationLookup final {
 public:
     static constexpr std::uint32_t kUnits = sizeof(Char) == 1 ? 0x100 : 0x10000;
+    // The scan learns the runs of Copy units in blocks of this many units.
+    static constexpr std::uint32_t kBlockUnits = 0x100;
+    static constexpr std::uint32_t kBlocks = kUnits / kBlockUnits;
 
     CTranslationLookup(int options, bool quoteFolding, bool keepFormFeed);
 
@@ -98,14 +107,19 @@ public:
     // The lowest unit from U+0020 on whose class is not Copy (kUnits when there is none): the scan
     // takes every unit in between without looking it up.
     std::uint32_t FirstSpecialAboveControls() const { return firstSpecial_; }
+    // The longest run of whole blocks of Copy units that holds the unit; empty when the unit's block
+    // holds a unit of another class. Text in one script keeps within one such run.
+    CopyRun RunAround(std::uint32_t unit) const { return runs_[unit / kBlockUnits]; }
 
 private:
     void Set(std::uint32_t unit, CharClass kind, std::u16string text);
+    void FindRuns();
 
     std::unordered_map<WCHAR, std::u16string> texts_;
     std::vector<CharClass> classes_;
     std::uint32_t generation_ = 0;
     std::uint32_t firstSpecial_ = kUnits;
+    std::vector<CopyRun> runs_;
 };
 
 template <typename Char>

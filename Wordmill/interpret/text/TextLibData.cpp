@@ -10,9 +10,6 @@
 
 namespace {
 
-using INTERNAL_IFC::IDataInterpreter2;
-using INTERNAL_IFC::IDataInterpreter5;
-
 // The path under which an interpreter over a stream is opened.
 constexpr WCHAR kStreamPath[] = u"textfile";
 // The text object's own translator drops form feeds like any control character.

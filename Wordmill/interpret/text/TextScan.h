@@ -42,6 +42,17 @@ inline size_t FindNonAscii(const char* s, size_t n)
     return i;
 }
 
+// The first index in [0, n) whose unit lies outside both [lo, hi) and [lo2, hi2), or n. Neither range
+// may be empty.
+inline size_t FindOutsideBoth(const char16_t* s, size_t n, std::uint32_t lo, std::uint32_t hi, std::uint32_t lo2,
+                              std::uint32_t hi2)
+{
+    size_t i = 0;
+    while (i < n && ((s[i] >= lo && s[i] < hi) || (s[i] >= lo2 && s[i] < hi2)))
+        ++i;
+    return i;
+}
+
 }  // namespace plain
 
 #if defined(WORDMILL_TEXT_SCAN_SSE2)
@@ -55,23 +66,54 @@ inline int FirstBit(unsigned mask)
     return __builtin_ctz(mask);
 }
 
+// The units of a vector outside [lo, hi), all bits set.
+class OutsideRange {
+public:
+    // Unsigned u - lo < hi - lo, as a signed compare once both sides are shifted by 0x8000.
+    OutsideRange(std::uint32_t lo, std::uint32_t hi)
+        : low_(_mm_set1_epi16(static_cast<short>(lo))),
+          span_(_mm_set1_epi16(static_cast<short>((hi - lo - 1) ^ 0x8000)))
+    {
+    }
+    __m128i Of(__m128i v) const
+    {
+        const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+        return _mm_cmpgt_epi16(_mm_xor_si128(_mm_sub_epi16(v, low_), bias), span_);
+    }
+
+private:
+    __m128i low_;
+    __m128i span_;
+};
+
 inline size_t FindOutside(const char16_t* s, size_t n, std::uint32_t lo, std::uint32_t hi)
 {
     if (lo >= hi)
         return 0;
-    // Unsigned u - lo < hi - lo, as a signed compare once both sides are shifted by 0x8000.
-    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
-    const __m128i low = _mm_set1_epi16(static_cast<short>(lo));
-    const __m128i span = _mm_set1_epi16(static_cast<short>((hi - lo - 1) ^ 0x8000));
+    const OutsideRange range(lo, hi);
     size_t i = 0;
     for (; i + kUnits16 <= n; i += kUnits16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i d = _mm_xor_si128(_mm_sub_epi16(v, low), bias);
-        const unsigned outside = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi16(d, span)));
+        const unsigned outside = static_cast<unsigned>(_mm_movemask_epi8(range.Of(v)));
         if (outside)
             return i + static_cast<size_t>(FirstBit(outside)) / 2;
     }
     return i + plain::FindOutside(s + i, n - i, lo, hi);
+}
+
+inline size_t FindOutsideBoth(const char16_t* s, size_t n, std::uint32_t lo, std::uint32_t hi, std::uint32_t lo2,
+                              std::uint32_t hi2)
+{
+    const OutsideRange first(lo, hi);
+    const OutsideRange second(lo2, hi2);
+    size_t i = 0;
+    for (; i + kUnits16 <= n; i += kUnits16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const unsigned outside = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(first.Of(v), second.Of(v))));
+        if (outside)
+            return i + static_cast<size_t>(FirstBit(outside)) / 2;
+    }
+    return i + plain::FindOutsideBoth(s + i, n - i, lo, hi, lo2, hi2);
 }
 
 inline size_t FindOutside(const char* s, size_t n, std::uint32_t lo, std::uint32_t hi)
@@ -123,6 +165,11 @@ inline size_t FindOutside(const char* s, size_t n, std::uint32_t lo, std::uint32
 inline size_t FindNonAscii(const char* s, size_t n)
 {
     return fast::FindNonAscii(s, n);
+}
+inline size_t FindOutsideBoth(const char16_t* s, size_t n, std::uint32_t lo, std::uint32_t hi, std::uint32_t lo2,
+                              std::uint32_t hi2)
+{
+    return fast::FindOutsideBoth(s, n, lo, hi, lo2, hi2);
 }
 
 }  // namespace TEXTSCAN

@@ -23,6 +23,8 @@ constexpr char kHomeVariable[] = "HOME";
 constexpr char kTempRootVariable[] = "TMPDIR";
 constexpr char kDefaultTempRoot[] = "/tmp";
 constexpr HRESULT kNoHomeFolder = HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+// Room for the user's account entry, its strings included.
+constexpr size_t kAccountEntryBufferSize = 4096;
 
 enum class XdgBase { Config, Cache, Data, State };
 
@@ -74,7 +76,7 @@ std::optional<std::string> HomeFolder()
         return std::string(home);
     passwd entry{};
     passwd* found = nullptr;
-    std::array<char, 4096> buffer{};
+    std::array<char, kAccountEntryBufferSize> buffer{};
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
         found->pw_dir[0] == '/')
         return std::string(found->pw_dir);

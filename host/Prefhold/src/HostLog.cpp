@@ -37,7 +37,7 @@ public:
     }
 
 private:
-    void Add_(LogEntry entry)
+    void Add_(const LogEntry& entry)
     {
         {
             std::lock_guard lock(entriesMutex_);

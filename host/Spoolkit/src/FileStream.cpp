@@ -17,6 +17,8 @@ static_assert(sizeof(off_t) == sizeof(LONGLONG), "streams need 64-bit file offse
 
 // The most that one read or write call of the system moves.
 constexpr size_t kMaxSystemTransfer = 0x7FFFF000;
+// The largest first read that a read-only stream keeps.
+constexpr ULONG kMaxKeptHead = 64 * 1024;
 
 constexpr HRESULT kClosedStream = HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE);
 constexpr HRESULT kNothingWritten = HRESULT_FROM_WIN32(ERROR_WRITE_FAULT);
@@ -56,8 +58,29 @@ HRESULT HResultFromLastError(DWORD fallback)
 }
 
 CFileStream::CFileStream(FileDescriptor file, StreamAccess access, std::shared_ptr<INTERNAL_IFC::ITempFile> keepAlive)
-    : file_(std::move(file)), access_(access), keepAlive_(std::move(keepAlive))
+    : file_(std::move(file)),
+      access_(access),
+      keepAlive_(std::move(keepAlive)),
+      tracked_(access == StreamAccess::ReadOnly)
 {
+}
+
+HRESULT CFileStream::SyncPosition()
+{
+    if (position_ == systemPosition_)
+        return S_OK;
+    return SystemSeek(static_cast<LONGLONG>(position_), SEEK_SET, nullptr);
+}
+
+HRESULT CFileStream::SystemSeek(LONGLONG offset, int systemOrigin, ULONGLONG* newPosition)
+{
+    const off_t position = ::lseek(file_.get(), static_cast<off_t>(offset), systemOrigin);
+    if (position < 0)
+        return HResultFromErrno();
+    systemPosition_ = position_ = static_cast<ULONGLONG>(position);
+    if (newPosition)
+        *newPosition = position_;
+    return S_OK;
 }
 
 HRESULT CFileStream::Close()
@@ -84,6 +107,28 @@ HRESULT CFileStream::Read(void* buffer, ULONG count, ULONG* read)
         return fault;
     auto* bytes = static_cast<BYTE*>(buffer);
     size_t done = 0;
+    if (tracked_) {
+        if (position_ < head_.size()) {
+            done = std::min<size_t>(count, head_.size() - static_cast<size_t>(position_));
+            std::copy_n(head_.begin() + static_cast<std::ptrdiff_t>(position_), done, bytes);
+            position_ += done;
+        }
+        // The first read found the file's end there.
+        if (done < count && headAtEnd_ && position_ == head_.size()) {
+            if (read)
+                *read = static_cast<ULONG>(done);
+            return S_OK;
+        }
+        if (done < count)
+            if (const HRESULT moved = SyncPosition(); FAILED(moved)) {
+                if (read)
+                    *read = static_cast<ULONG>(done);
+                return moved;
+            }
+    }
+    const bool keepsHead = tracked_ && !headTried_ && systemPosition_ == 0 && done == 0 && count <= kMaxKeptHead;
+    headTried_ = headTried_ || (tracked_ && done < count);
+    const size_t fromSystem = done;
     // A short read of the system is not the end of the file: only a read of 0 bytes is.
     while (done < count) {
         const ssize_t n = ::read(file_.get(), bytes + done, std::min<size_t>(count - done, kMaxSystemTransfer));
@@ -93,11 +138,20 @@ HRESULT CFileStream::Read(void* buffer, ULONG count, ULONG* read)
             if (errno == EINTR)
                 continue;
             const HRESULT failure = HResultFromErrno();
+            if (tracked_)
+                Advance(done - fromSystem);
             if (read)
                 *read = static_cast<ULONG>(done);
             return failure;
         }
         done += static_cast<size_t>(n);
+    }
+    if (tracked_) {
+        Advance(done - fromSystem);
+        if (keepsHead) {
+            head_.assign(bytes, bytes + done);
+            headAtEnd_ = done < count;
+        }
     }
     if (read)
         *read = static_cast<ULONG>(done);
@@ -145,12 +199,23 @@ HRESULT CFileStream::Seek(LONGLONG offset, DWORD origin, ULONGLONG* newPosition)
         return E_INVALIDARG;
     if (const HRESULT fault = PlannedFault(PLATFORM::StreamCall::Seek); FAILED(fault))
         return fault;
-    const off_t position = ::lseek(file_.get(), static_cast<off_t>(offset), systemOrigin);
-    if (position < 0)
-        return HResultFromErrno();
-    if (newPosition)
-        *newPosition = static_cast<ULONGLONG>(position);
-    return S_OK;
+    if (!tracked_)
+        return SystemSeek(offset, systemOrigin, newPosition);
+    // A position the stream can reckon itself is given to the descriptor only before the next read
+    // from it; any other seek is the system's to answer, from the stream's position.
+    LONGLONG target = offset;
+    const bool reckoned =
+        systemOrigin == SEEK_SET ||
+        (systemOrigin == SEEK_CUR && !__builtin_add_overflow(static_cast<LONGLONG>(position_), offset, &target));
+    if (reckoned && target >= 0) {
+        position_ = static_cast<ULONGLONG>(target);
+        if (newPosition)
+            *newPosition = position_;
+        return S_OK;
+    }
+    if (const HRESULT moved = SyncPosition(); FAILED(moved))
+        return moved;
+    return SystemSeek(offset, systemOrigin, newPosition);
 }
 
 HRESULT CFileStream::Stat(STATSTG* status, DWORD /*flags: the status carries no name*/)

@@ -2,6 +2,7 @@
 // The one stream class of the stream library: a byte stream over an open regular file.
 
 #include <memory>
+#include <vector>
 
 #include "Spoolkit.h"
 #include "platform/Files.h"
@@ -11,9 +12,14 @@ namespace SPOOLKIT::detail {
 // Whether the stream may be written; reading is always allowed.
 enum class StreamAccess { ReadOnly, ReadWrite };
 
+// A read-only stream keeps the bytes of its first read when that read starts at the file's start:
+// readers probe a file's first bytes and then seek back, and that read and its seeks are served
+// from memory, as is the end of the file when that read reached it. Its position is kept here and given to the
+// descriptor only before a read from it.
 class CFileStream final : public INTERNAL_IFC::IFileStream {
 public:
-    // keepAlive: a temporary file that must outlive the stream (empty for ordinary files).
+    // keepAlive: a temporary file that must outlive the stream (empty for ordinary files). A read-only
+    // stream's descriptor is at the file's start.
     CFileStream(FileDescriptor file, StreamAccess access, std::shared_ptr<INTERNAL_IFC::ITempFile> keepAlive = {});
 
     HRESULT Close() override;
@@ -23,9 +29,26 @@ public:
     HRESULT Stat(STATSTG* status, DWORD flags) override;
 
 private:
+    // The descriptor's offset becomes the stream's position.
+    HRESULT SyncPosition();
+    HRESULT SystemSeek(LONGLONG offset, int systemOrigin, ULONGLONG* newPosition);
+    // After bytes read from the descriptor, which was at the stream's position.
+    void Advance(size_t bytes)
+    {
+        position_ += bytes;
+        systemPosition_ += bytes;
+    }
+
     FileDescriptor file_;
     StreamAccess access_;
     std::shared_ptr<INTERNAL_IFC::ITempFile> keepAlive_;
+    // Read-only streams only: the kept first bytes, the stream's position and the descriptor's.
+    bool tracked_;
+    bool headTried_ = false;
+    bool headAtEnd_ = false;
+    std::vector<BYTE> head_;
+    ULONGLONG position_ = 0;
+    ULONGLONG systemPosition_ = 0;
 };
 
 // The HRESULT of the calling thread's errno, with the last error set to its Windows code.

@@ -49,11 +49,6 @@ public:
     Char operator[](int index) const { return GetAt(index); }
 
     CStringT Left(int count) const { return CStringT(text_.substr(0, Clamp_(count))); }
-    CStringT Right(int count) const
-    {
-        const size_t n = Clamp_(count);
-        return CStringT(text_.substr(text_.size() - n));
-    }
     CStringT Mid(int first) const { return CStringT(text_.substr(Clamp_(first))); }
     CStringT Mid(int first, int count) const
     {
@@ -68,7 +63,6 @@ public:
             return -1;
         return ToIndex_(text_.find(sub, Clamp_(start)));
     }
-    int ReverseFind(Char ch) const { return ToIndex_(text_.rfind(ch)); }
     int FindOneOf(PCXSTR set) const { return set ? ToIndex_(text_.find_first_of(set)) : -1; }
 
     // Replaces every occurrence, left to right without overlap; returns how many were replaced.
@@ -156,7 +150,6 @@ public:
         return *this;
     }
 
-    int Compare(PCXSTR other) const { return view().compare(other ? other : Empty_()); }
     int CompareNoCase(PCXSTR other) const
     {
         CStringT a(*this), b(other);
@@ -165,28 +158,10 @@ public:
 
     void Append(PCXSTR text, int length) { text_.append(text, static_cast<size_t>(std::max(length, 0))); }
     void Append(const CStringT& text) { text_.append(text.text_); }
-    void AppendChar(Char ch) { text_.push_back(ch); }
     CStringT& operator+=(const CStringT& text) { return text_.append(text.text_), *this; }
     CStringT& operator+=(PCXSTR text) { return text_.append(text ? text : Empty_()), *this; }
     CStringT& operator+=(Char ch) { return text_.push_back(ch), *this; }
 
-    // Room for at least min characters; ReleaseBuffer(-1) takes the length up to the first NUL.
-    Char* GetBuffer(int min = 0)
-    {
-        if (static_cast<size_t>(std::max(min, 0)) > text_.size())
-            text_.resize(static_cast<size_t>(min));
-        return text_.data();
-    }
-    Char* GetBufferSetLength(int length)
-    {
-        text_.resize(static_cast<size_t>(std::max(length, 0)));
-        return text_.data();
-    }
-    void ReleaseBuffer(int length = -1)
-    {
-        text_.resize(length < 0 ? std::char_traits<Char>::length(text_.c_str())
-                                : std::min(text_.size(), Clamp_(length)));
-    }
     int GetAllocLength() const { return static_cast<int>(text_.capacity()); }
     void Preallocate(int length) { text_.reserve(static_cast<size_t>(std::max(length, 0))); }
     void FreeExtra() { text_.shrink_to_fit(); }

@@ -34,6 +34,9 @@ struct NarrowCharTables {
     BYTE lower[kNarrowTableSize];
     BYTE upper[kNarrowTableSize];
     bool leadByte[kNarrowTableSize];
+    // Below 0x80 the page is ASCII: no byte opens a two-byte character and only A to Z and a to z
+    // change case, into each other. The folds may then take those bytes many at a time.
+    bool asciiCase;
 };
 
 // kWideTableSize entries each, indexed by the UTF-16 unit.
@@ -49,14 +52,6 @@ inline WORD GetCharTypeW(WCHAR ch)
 {
     return GetCharTypeTableW()[ch];
 }
-inline bool IsCharAlphaW(WCHAR ch)
-{
-    return (GetCharTypeW(ch) & C1_ALPHA) != 0;
-}
-inline bool IsCharAlphaNumericW(WCHAR ch)
-{
-    return (GetCharTypeW(ch) & C1_ALNUM) != 0;
-}
 inline bool IsCharDigitW(WCHAR ch)
 {
     return (GetCharTypeW(ch) & C1_DIGIT) != 0;
@@ -64,21 +59,4 @@ inline bool IsCharDigitW(WCHAR ch)
 inline bool IsCharSpaceW(WCHAR ch)
 {
     return (GetCharTypeW(ch) & C1_SPACE) != 0;
-}
-inline bool IsCharPunctW(WCHAR ch)
-{
-    return (GetCharTypeW(ch) & C1_PUNCT) != 0;
-}
-inline bool IsCharUpperW(WCHAR ch)
-{
-    return (GetCharTypeW(ch) & C1_UPPER) != 0;
-}
-inline bool IsCharLowerW(WCHAR ch)
-{
-    return (GetCharTypeW(ch) & C1_LOWER) != 0;
-}
-// A letter, a digit or the underscore.
-inline bool IsWordCharW(WCHAR ch)
-{
-    return ch == u'_' || IsCharAlphaNumericW(ch);
 }

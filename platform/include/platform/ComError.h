@@ -7,6 +7,7 @@
 
 #include "platform/WinTypes.h"
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the system's own name, which its callers use.
 class _com_error final {
 public:
     explicit _com_error(HRESULT hr, std::u16string description = {}) : hr_(hr), description_(std::move(description)) {}

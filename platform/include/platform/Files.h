@@ -85,3 +85,7 @@ BOOL RemoveDirectoryW(LPCWSTR path);
 // "out.tmp"): what a converter made next to the output it was given. path itself stays, and so does
 // anything that is not a file. Returns how many went.
 int DeleteFilesNamedAfter(LPCWSTR path);
+// Whether path names an entry of folder or of a folder beneath it. Both are compared as they resolve
+// on disk, links followed and "." and ".." taken out, except path's own last name: a link inside the
+// folder counts as inside, wherever it points. False when either cannot be resolved.
+bool IsInsideFolder(LPCWSTR path, LPCWSTR folder);

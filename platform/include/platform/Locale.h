@@ -11,6 +11,7 @@
 
 using errno_t = int;
 
+// NOLINTBEGIN(bugprone-reserved-identifier): the C runtime's own names, which its callers use.
 struct _locale_tstruct {
     const WORD* wideTypes;  // kWideTableSize entries
     const WCHAR* wideLower;
@@ -55,3 +56,4 @@ errno_t _wcslwr_s_l(WCHAR* text, size_t size, _locale_t locale);
 errno_t _wcsupr_s_l(WCHAR* text, size_t size, _locale_t locale);
 errno_t _strlwr_s_l(char* text, size_t size, _locale_t locale);
 errno_t _strupr_s_l(char* text, size_t size, _locale_t locale);
+// NOLINTEND(bugprone-reserved-identifier)

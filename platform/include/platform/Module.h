@@ -3,6 +3,7 @@
 
 #include "platform/WinTypes.h"
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the system's own name, which its callers use.
 struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
 using HMODULE = HINSTANCE;

@@ -18,6 +18,7 @@
 #include "platform/Time.h"
 #include "platform/WinTypes.h"
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the system's own name, which its callers use.
 struct HKEY__;
 using HKEY = HKEY__*;
 using LSTATUS = LONG;

@@ -53,13 +53,20 @@ constexpr bool FAILED(HRESULT hr)
     return hr < 0;
 }
 
+// The fields of an HRESULT: the failure bit, the facility and the code within the facility.
+inline constexpr std::uint32_t kHResultFailureBit = 0x80000000u;
+inline constexpr int kHResultFacilityShift = 16;
+inline constexpr std::uint32_t kHResultFacilityMask = 0x1FFFu;
+inline constexpr std::uint32_t kHResultCodeMask = 0xFFFFu;
 inline constexpr DWORD kFacilityWin32 = 7;
 
 // HRESULT_FROM_WIN32: a Windows error code in the Win32 facility; 0 stays S_OK.
 constexpr HRESULT HRESULT_FROM_WIN32(DWORD error)
 {
-    return static_cast<HRESULT>(error) <= 0 ? static_cast<HRESULT>(error)
-                                            : MakeHResult((error & 0x0000FFFFu) | (kFacilityWin32 << 16) | 0x80000000u);
+    return static_cast<HRESULT>(error) <= 0
+               ? static_cast<HRESULT>(error)
+               : MakeHResult((error & kHResultCodeMask) | (kFacilityWin32 << kHResultFacilityShift) |
+                             kHResultFailureBit);
 }
 
 // Windows error codes (GetLastError) that the platform layer reports.

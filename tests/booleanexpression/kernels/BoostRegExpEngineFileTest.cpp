@@ -47,6 +47,7 @@ public:
 std::vector<int> StatesOf(const std::vector<std::shared_ptr<CSearchLine>>& lines)
 {
     std::vector<int> states;
+    states.reserve(lines.size());
     for (const auto& line : lines)
         states.push_back(line->GetMatchState());
     return states;

@@ -122,8 +122,10 @@ TEST(ProximityMgr, FilterWithoutPassingPairLeavesNothing)
 
 TEST(ProximityMgr, CrossProductKeepsItsBudget)
 {
+    constexpr int kHits = 100;
     std::vector<CTextLineHitPtr> hits;
-    for (int i = 0; i < 100; ++i)
+    hits.reserve(kHits);
+    for (int i = 0; i < kHits; ++i)
         hits.push_back(MakeHit({i, 1}));
     CProximityMgr target = ManagerOf(hits, false);
     EXPECT_FALSE(target.IsLimited());

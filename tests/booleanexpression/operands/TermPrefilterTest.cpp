@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "OperandTestSupport.h"
@@ -74,16 +77,55 @@ private:
     std::mt19937 rng_{kSeed};
 };
 
+// Per line: the verdict and, on a found line of a collecting search, the tree's status and the hits
+// recorded, as the engine asks for them; the same pooled line is fed every line, as in a search.
+struct Outcome {
+    bool matched = false;
+    LineStatus::Enum status = LineStatus::NotEvaluated;
+    std::vector<std::pair<int, int>> hits;  // start, length
+    bool operator==(const Outcome&) const = default;
+};
+
 template <typename C>
-std::vector<bool> Verdicts(const Expr& e, const std::vector<std::u16string>& lines, bool collect)
+std::vector<Outcome> RunOutcomes(typename Tree<C, false>::Node& root, const std::vector<std::u16string>& lines,
+                                 bool collect)
+{
+    root.Reset();
+    CLineFeeder<C> feeder(collect, 1);
+    std::vector<Outcome> outcomes;
+    for (const auto& text : lines) {
+        const auto& line = feeder.Next(text);
+        Outcome outcome;
+        outcome.matched = root.IsActive() && root.Evaluate(line, feeder.Text());
+        if (outcome.matched && collect) {
+            outcome.status = root.GetLineStatus(line, feeder.Text());
+            if (const CTextLineHits* hits = line->FindHitList())
+                for (const auto& hit : *hits)
+                    outcome.hits.emplace_back(hit->GetStart(), hit->GetLength());
+        }
+        outcomes.push_back(std::move(outcome));
+    }
+    return outcomes;
+}
+
+template <typename C>
+std::vector<Outcome> Outcomes(const Expr& e, const std::vector<std::u16string>& lines, bool collect)
 {
     CTreeBuilder<Tree<C, false>> builder(std::make_shared<CTestCriteria>(), std::make_shared<CSearchTermMgr>());
     const auto root = builder.Root(e);
     // A clone made before the first line builds its own filter, as a search thread's does.
     const auto clone = std::dynamic_pointer_cast<typename Tree<C, false>::Node>(root->Clone());
-    const auto verdicts = RunLines<Tree<C, false>>(*root, lines, collect);
-    const auto cloneVerdicts = RunLines<Tree<C, false>>(*clone, lines, collect);
-    EXPECT_EQ(cloneVerdicts, verdicts);
+    auto outcomes = RunOutcomes<C>(*root, lines, collect);
+    EXPECT_EQ(RunOutcomes<C>(*clone, lines, collect), outcomes);
+    return outcomes;
+}
+
+std::vector<bool> Verdicts(const std::vector<Outcome>& outcomes)
+{
+    std::vector<bool> verdicts;
+    verdicts.reserve(outcomes.size());
+    for (const auto& outcome : outcomes)
+        verdicts.push_back(outcome.matched);
     return verdicts;
 }
 
@@ -126,11 +168,11 @@ TEST(TermPrefilter, LargeGroupsDecideAsTheirTermsDoOneByOne)
             const auto lines = generator.File();
             const auto expected = CReferenceEvaluator(lines, 1).LineVerdicts(Lower(filtered));
             for (const auto& config : kConfigs) {
-                const auto ours = config.wide ? Verdicts<CCharFuncW>(filtered, lines, config.collect)
-                                              : Verdicts<CCharFuncA>(filtered, lines, config.collect);
-                const auto slow = config.wide ? Verdicts<CCharFuncW>(plain, lines, config.collect)
-                                              : Verdicts<CCharFuncA>(plain, lines, config.collect);
-                if ((ours != slow || ours != expected) && ++failures <= kMaxReported)
+                const auto ours = config.wide ? Outcomes<CCharFuncW>(filtered, lines, config.collect)
+                                              : Outcomes<CCharFuncA>(filtered, lines, config.collect);
+                const auto slow = config.wide ? Outcomes<CCharFuncW>(plain, lines, config.collect)
+                                              : Outcomes<CCharFuncA>(plain, lines, config.collect);
+                if ((ours != slow || Verdicts(ours) != expected) && ++failures <= kMaxReported)
                     ADD_FAILURE() << (config.wide ? "wide" : "narrow") << (config.collect ? ", collecting" : "")
                                   << (ours != slow ? ": differs from the plain path" : ": differs from the reference")
                                   << ": " << Describe(filtered, lines);
@@ -145,8 +187,8 @@ TEST(TermPrefilter, KeepsEveryLineThatHoldsATermAndRejectsOthers)
 {
     const std::u16string terms[] = {u"\u0436\u0443\u043a", u"b\u0101", u"\u4e2d", u"abcdefghijk"};
     CTermPrefilter<CCharFuncW> filter;
-    for (const auto& term : terms)
-        filter.Add(CStringW(term));
+    for (std::uint32_t i = 0; i < std::size(terms); ++i)
+        filter.Add(CStringW(terms[i]), i);
     const struct {
         std::u16string line;
         bool mayHold;
@@ -166,6 +208,33 @@ TEST(TermPrefilter, KeepsEveryLineThatHoldsATermAndRejectsOthers)
         const std::u16string& term = terms[static_cast<size_t>(i) % std::size(terms)];
         line.insert(static_cast<size_t>(i) % (line.size() + 1), term);
         EXPECT_TRUE(filter.MayHoldAny(CStringW(line)));
+    }
+}
+
+// The terms named for a line are those whose start occurs in it and perhaps a few more: never one
+// that occurs is missing.
+TEST(TermPrefilter, NamesEveryTermThatOccurs)
+{
+    constexpr int kTermsPerFilter = 40;
+    CGenerator generator;
+    for (int i = 0; i < kExpressions; ++i) {
+        std::vector<std::u16string> terms;
+        CTermPrefilter<CCharFuncW> filter;
+        for (int t = 0; t < kTermsPerFilter; ++t) {
+            terms.push_back(Lower(generator.Text(kLetters, 1, kMaxTermLength)));
+            filter.Add(CStringW(terms.back()), static_cast<std::uint32_t>(t));
+        }
+        const std::u16string line = generator.Text(kLineUnits, 0, kMaxLineLength);
+        std::vector<std::uint32_t> named;
+        filter.CollectCandidates(CStringW(line), named);
+        EXPECT_TRUE(std::is_sorted(named.begin(), named.end()));
+        EXPECT_EQ(std::adjacent_find(named.begin(), named.end()), named.end()) << "each term once";
+        for (std::uint32_t t = 0; t < terms.size(); ++t) {
+            const bool occurs = line.find(terms[t]) != std::u16string::npos;
+            const bool isNamed = std::binary_search(named.begin(), named.end(), t);
+            EXPECT_TRUE(isNamed || !occurs) << Narrow(terms[t]) << " in [" << Narrow(line) << "]";
+        }
+        EXPECT_EQ(filter.MayHoldAny(CStringW(line)), !named.empty());
     }
 }
 

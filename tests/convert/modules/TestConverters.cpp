@@ -2,10 +2,15 @@
 
 #include "TestConverters.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/Com.h"
@@ -81,7 +86,7 @@ std::pair<std::string, std::string> SplitWord(const std::string& line)
 // FILE of a directive: a Windows path, or a name in the document's folder.
 std::u16string Resolve(const std::u16string& document, const std::string& file)
 {
-    const std::u16string name = Wide(file);
+    std::u16string name = Wide(file);
     if (name.find(kDriveMark) != std::u16string::npos || name.starts_with(kWindowsSeparator))
         return name;
     return document.substr(0, document.rfind(kWindowsSeparator) + 1) + name;
@@ -107,6 +112,27 @@ private:
     CComPtr<IExtProgress> progress_;
 };
 
+void WriteToStandardError(const char* text)
+{
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, std::strlen(text));
+}
+
+// True once the observer says stop, false when it has not within the limit.
+bool WaitUntilCancelled(const CObserver& observer)
+{
+    constexpr auto kPollInterval = std::chrono::milliseconds(10);
+    WriteToStandardError(test_converters::kWaitingText);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(test_converters::kWaitLimitSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (observer.IsCancelled()) {
+            WriteToStandardError(test_converters::kStoppedText);
+            return true;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return false;
+}
+
 struct Extracted {
     std::string name;
     std::string ref;
@@ -129,8 +155,28 @@ std::string MetaXml(const std::string& type, size_t count, const std::vector<Ext
     return xml + "    </attachments>\n  </conversion>\n</meta>\n";
 }
 
-class CTextConverter final
-    : public CComObject<IExtTextConverter, IExtMetaFile, IExtProgressObserver, IExtCleanup, IExtInitialize> {
+// A converter object that reports the meta file of its last conversion and takes an observer.
+template <typename... Interfaces>
+class CConverterObject : public CComObject<Interfaces..., IExtMetaFile, IExtProgressObserver> {
+public:
+    // S_FALSE without a path when the last conversion wrote no meta data.
+    HRESULT GetMetaFile(BSTR* path) override
+    {
+        *path = metaFile_.empty() ? nullptr : SysAllocString(metaFile_.c_str());
+        return metaFile_.empty() ? S_FALSE : S_OK;
+    }
+    HRESULT SetObserver(IUnknown* observer) override
+    {
+        observer_.Set(observer);
+        return S_OK;
+    }
+
+protected:
+    std::u16string metaFile_;
+    CObserver observer_;
+};
+
+class CTextConverter final : public CConverterObject<IExtTextConverter, IExtCleanup, IExtInitialize> {
 public:
     HRESULT ConvertToText(BSTR source, BSTR textFile) override
     {
@@ -161,10 +207,12 @@ public:
                 withMeta = true;
             } else if (word == "count") {
                 count = std::stoi(rest);
-            } else if (word == "cancel" || word == "fail") {
+            } else if (word == "cancel" || word == "fail" || word == "wait") {
                 Write(textPath, text);
                 if (word == "fail")
                     return E_FAIL;
+                if (word == "wait")
+                    return WaitUntilCancelled(observer_) ? E_ABORT : E_FAIL;
                 if (observer_.IsCancelled())
                     return E_ABORT;
             } else {
@@ -182,17 +230,6 @@ public:
         return S_OK;
     }
 
-    // S_FALSE without a path when the last conversion wrote no meta data.
-    HRESULT GetMetaFile(BSTR* path) override
-    {
-        *path = metaFile_.empty() ? nullptr : SysAllocString(metaFile_.c_str());
-        return metaFile_.empty() ? S_FALSE : S_OK;
-    }
-    HRESULT SetObserver(IUnknown* observer) override
-    {
-        observer_.Set(observer);
-        return S_OK;
-    }
     HRESULT Cleanup() override
     {
         metaFile_.clear();
@@ -204,13 +241,9 @@ public:
         return S_OK;
     }
     HRESULT Uninitialize() override { return S_OK; }
-
-private:
-    std::u16string metaFile_;
-    CObserver observer_;
 };
 
-class CFileConverter final : public CComObject<IExtFileConverter, IExtMetaFile, IExtProgressObserver> {
+class CFileConverter final : public CConverterObject<IExtFileConverter> {
 public:
     HRESULT ConvertFile(BSTR source, BSTR destination, BSTR format) override
     {
@@ -238,20 +271,6 @@ public:
             return E_FAIL;
         return S_OK;
     }
-    HRESULT GetMetaFile(BSTR* path) override
-    {
-        *path = metaFile_.empty() ? nullptr : SysAllocString(metaFile_.c_str());
-        return metaFile_.empty() ? S_FALSE : S_OK;
-    }
-    HRESULT SetObserver(IUnknown* observer) override
-    {
-        observer_.Set(observer);
-        return S_OK;
-    }
-
-private:
-    std::u16string metaFile_;
-    CObserver observer_;
 };
 
 }  // namespace

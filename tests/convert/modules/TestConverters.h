@@ -8,6 +8,9 @@
 //     count N             the count the meta data claims (the number of entries unless given)
 //     cancel              the conversion stops (E_ABORT) when its observer says so
 //     fail                the conversion fails (E_FAIL)
+//     wait                a long conversion: kWaitingText goes to standard error, then the
+//                         conversion waits for its observer to say stop (E_ABORT, and kStoppedText
+//                         follows) or gives up after kWaitLimitSeconds (E_FAIL)
 // FILE is a Windows path, or a name beside the document. An extracted file keeps FILE's extension.
 // Meta data is written only for a document with embed, attach or type lines.
 //
@@ -21,5 +24,8 @@ inline constexpr char16_t kModule[] = u"WmTestConverters.dll";
 inline constexpr char16_t kTextConverterClass[] = u"Test.TextConverter";
 inline constexpr char16_t kFileConverterClass[] = u"Test.FileConverter";
 inline constexpr char16_t kMarkerPrefix[] = u"P";
+inline constexpr char kWaitingText[] = "test converter: waiting to be stopped\n";
+inline constexpr char kStoppedText[] = "test converter: stopped by its observer\n";
+inline constexpr int kWaitLimitSeconds = 30;
 
 }  // namespace test_converters

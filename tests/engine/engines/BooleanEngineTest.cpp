@@ -381,7 +381,8 @@ TEST(BooleanEngineTest, ANearOverManyHitsStaysRight)
         for (const bool close : {true, false}) {
             Engine e(mode, u"a NEAR:1 b");
             e.File().ResetFile();
-            const auto line = MakeLine(lefts + (close ? u"" : u"x x ") + rights, 1, 0, Width::Wide, true);
+            const auto line =
+                MakeLine(std::u16string(lefts).append(close ? u"" : u"x x ").append(rights), 1, 0, Width::Wide, true);
             const HRESULT hr = e.engine->MatchLine(line);
             e.File().FinishFile(1);
             EXPECT_EQ(e.File().IsFileMatched(), close) << (mode ? "file" : "line") << " mode";

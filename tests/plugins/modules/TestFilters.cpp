@@ -65,7 +65,23 @@ private:
     size_t offset_ = 0;
 };
 
-class CStreamFilter final : public CComObject<IFilter, IPersistStream> {
+// A filter that gives the chunks of its script, loaded through the Persist interface.
+template <typename Persist>
+class CScriptFilter : public CComObject<IFilter, Persist> {
+public:
+    HRESULT Init(ULONG, ULONG, const FULLPROPSPEC*, ULONG* flags) override
+    {
+        *flags = 0;
+        return script_.Init();
+    }
+    HRESULT GetChunk(STAT_CHUNK* chunk) override { return script_.GetChunk(chunk); }
+    HRESULT GetText(ULONG* count, WCHAR* buffer) override { return script_.GetText(count, buffer); }
+
+protected:
+    CChunkScript script_;
+};
+
+class CStreamFilter final : public CScriptFilter<IPersistStream> {
 public:
     HRESULT Load(IStream* stream) override
     {
@@ -83,35 +99,15 @@ public:
         script_.Load(test_modules::ParseScript(bytes));
         return S_OK;
     }
-    HRESULT Init(ULONG, ULONG, const FULLPROPSPEC*, ULONG* flags) override
-    {
-        *flags = 0;
-        return script_.Init();
-    }
-    HRESULT GetChunk(STAT_CHUNK* chunk) override { return script_.GetChunk(chunk); }
-    HRESULT GetText(ULONG* count, WCHAR* buffer) override { return script_.GetText(count, buffer); }
-
-private:
-    CChunkScript script_;
 };
 
-class CPathFilter final : public CComObject<IFilter, IPersistFile> {
+class CPathFilter final : public CScriptFilter<IPersistFile> {
 public:
     HRESULT Load(LPCOLESTR fileName, DWORD) override
     {
         script_.Load(test_modules::ReadScriptFile(fileName));
         return S_OK;
     }
-    HRESULT Init(ULONG, ULONG, const FULLPROPSPEC*, ULONG* flags) override
-    {
-        *flags = 0;
-        return script_.Init();
-    }
-    HRESULT GetChunk(STAT_CHUNK* chunk) override { return script_.GetChunk(chunk); }
-    HRESULT GetText(ULONG* count, WCHAR* buffer) override { return script_.GetText(count, buffer); }
-
-private:
-    CChunkScript script_;
 };
 
 template <typename Filter>

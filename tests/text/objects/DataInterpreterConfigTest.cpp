@@ -93,17 +93,19 @@ TEST(DataInterpreterConfig, TheMakerRunsOnceEvenWhenThreadsAskTogether)
     const std::shared_ptr<INTERNAL_IFC::IItemCache> cache = std::make_shared<NullItemCache>();
     CDataInterpreterConfig config(7, false, 100, true, false, [&] {
         ++calls;
-        return cache;
+        return cache;  // NOLINT(performance-no-automatic-move): a captured variable is copied, never moved
     });
 
+    constexpr int kThreads = 8;
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     std::atomic<int> same = 0;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < kThreads; ++i)
         threads.emplace_back([&] { same += config.GetItemCache() == cache ? 1 : 0; });
     for (auto& t : threads)
         t.join();
 
-    EXPECT_EQ(same, 8);
+    EXPECT_EQ(same, kThreads);
     EXPECT_EQ(config.GetItemCache(), cache);
     EXPECT_EQ(calls, 1);
 }

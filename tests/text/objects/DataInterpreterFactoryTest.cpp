@@ -21,25 +21,8 @@ namespace {
 using INTERNAL_IFC::IDataInterpreter;
 using InterpreterPtr = std::shared_ptr<IDataInterpreter>;
 
-std::shared_ptr<CDataInterpreterConfig> Config(bool shareCores = false)
-{
-    return std::make_shared<CDataInterpreterConfig>(7, false, 20000, true, shareCores, ItemCacheMaker());
-}
-
-std::vector<std::u16string> ReadTexts(IDataInterpreter& interpreter, const CStringW& path = u"")
-{
-    std::vector<std::u16string> texts;
-    EXPECT_GE(interpreter.Open(path), 0);
-    const auto line = std::make_shared<CSearchLine>(false);
-    while (true) {
-        line->Reset();
-        if (interpreter.GetNextLine(line) != S_OK)
-            break;
-        texts.push_back(line->TextRecord().GetWideText().str());
-    }
-    interpreter.Close();
-    return texts;
-}
+using fakes::Config;
+using fakes::ReadTexts;
 
 // The five sources, each serving the extensions given; null for a kind that serves none.
 struct Sources {
@@ -53,7 +36,7 @@ struct Sources {
 std::unique_ptr<CDataInterpreterFactory> MakeFactory(
     Sources* made, std::set<std::u16string> defaults, std::set<std::u16string> interpreters,
     std::set<std::u16string> converters, std::set<std::u16string> before, std::set<std::u16string> after,
-    std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig> config = Config())
+    const std::shared_ptr<INTERNAL_IFC::IDataInterpreterConfig>& config = Config())
 {
     RegisteredInterpreterFactories sources;
     auto make = [](std::set<std::u16string> extensions, fakes::Source** out) {

@@ -1,7 +1,9 @@
 #pragma once
 // Small stand-ins for what the text object meets: an interpreter that delivers a script of lines and
 // records what it is told, a source of registered interpreters, the host's item, its cache and a
-// byte stream that keeps what is written.
+// byte stream that keeps what is written; and the configuration and the reading the tests share.
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
@@ -9,8 +11,11 @@
 #include <vector>
 
 #include "Spoolkit.h"
+#include "Wordmill/interpret/text/DataInterpreterConfig.h"
 #include "Wordmill/interpret/text/DataInterpreterInfo.h"
+#include "Wordmill/interpret/text/DataTranslator.h"
 #include "Wordmill/interpret/text/RegisteredInterpreterFactory.h"
+#include "Wordmill/linelist/SearchLine.h"
 #include "wordmill/ContainerItem.h"
 #include "wordmill/ContainerItemCache.h"
 #include "wordmill/DataInterpreter.h"
@@ -21,6 +26,32 @@
 #include "wordmill/Stream.h"
 
 namespace fakes {
+
+// Longer lines than the tests write.
+inline constexpr int kMaxLineLength = 20000;
+
+// The default translation; cores shared between interpreters when asked.
+inline std::shared_ptr<CDataInterpreterConfig> Config(bool shareCores = false)
+{
+    return std::make_shared<CDataInterpreterConfig>(kDefaultTranslationOptions, false, kMaxLineLength, true, shareCores,
+                                                    ItemCacheMaker());
+}
+
+// The texts of the lines the interpreter gives for the path, from Open to Close.
+inline std::vector<std::u16string> ReadTexts(INTERNAL_IFC::IDataInterpreter& interpreter, const CStringW& path = u"")
+{
+    std::vector<std::u16string> texts;
+    EXPECT_GE(interpreter.Open(path), 0);
+    const auto line = std::make_shared<CSearchLine>(false);
+    while (true) {
+        line->Reset();
+        if (interpreter.GetNextLine(line) != S_OK)
+            break;
+        texts.push_back(line->TextRecord().GetWideText().str());
+    }
+    interpreter.Close();
+    return texts;
+}
 
 struct Line {
     int number;

@@ -14,6 +14,7 @@
 #include "Wordmill/interpret/text/SearchContentStats.h"
 #include "Wordmill/interpret/text/TextLibData.h"
 #include "common/StringUtil.h"
+#include "support/FakeProgress.h"
 #include "support/HostLog.h"
 #include "support/TestFolder.h"
 #include "wordmill/CreateType.h"
@@ -26,22 +27,7 @@ using namespace INTERNAL_IFC;
 
 constexpr int kFirstPassOnly = MakeCreateType(kCreateRegisteredOnly, kPassFirst);
 
-class Progress final : public IWorkProgress {
-public:
-    bool IsCancelled() override { return cancelled; }
-    void SetProgress(int, int, int, int, int) override {}
-    void SetStatus(int) override {}
-    std::shared_ptr<IWorkProgress> CreateChild(std::shared_ptr<void>, std::shared_ptr<void>, int) override
-    {
-        return nullptr;
-    }
-    std::shared_ptr<IWorkProgress> CreateChildRange(int, int, std::shared_ptr<void>, std::shared_ptr<void>,
-                                                    int) override
-    {
-        return nullptr;
-    }
-    bool cancelled = false;
-};
+using Progress = test_support::FakeProgress;
 
 // A text object whose interpreter plug-ins read "fake" files with a scripted interpreter; the file
 // itself holds other text, which only the default interpreter reads.
@@ -57,7 +43,7 @@ protected:
         plugIn_ = std::make_shared<fakes::Interpreter>(std::move(lines));
         source_->interpreter = plugIn_;
         sources.interpreterPlugIns = std::move(source);
-        auto config = std::make_shared<CDataInterpreterConfig>(7, false, 20000, true, false, ItemCacheMaker());
+        auto config = fakes::Config();
         text_ = std::make_unique<CTextLibData>(config, std::move(sources));
         path_ = folder_.Write("item.fake", "the file itself\n");
     }

@@ -22,25 +22,8 @@ namespace {
 using namespace INTERNAL_IFC;
 using InterpreterPtr = std::shared_ptr<IDataInterpreter>;
 
-std::shared_ptr<CDataInterpreterConfig> Config()
-{
-    return std::make_shared<CDataInterpreterConfig>(7, false, 20000, true, false, ItemCacheMaker());
-}
-
-std::vector<std::u16string> ReadTexts(IDataInterpreter& interpreter, const CStringW& path)
-{
-    std::vector<std::u16string> texts;
-    EXPECT_GE(interpreter.Open(path), 0);
-    const auto line = std::make_shared<CSearchLine>(false);
-    while (true) {
-        line->Reset();
-        if (interpreter.GetNextLine(line) != S_OK)
-            break;
-        texts.push_back(line->TextRecord().GetWideText().str());
-    }
-    interpreter.Close();
-    return texts;
-}
+using fakes::Config;
+using fakes::ReadTexts;
 
 // A text object whose interpreter plug-ins serve "fake" files with a scripted interpreter.
 struct WithPlugIn {
@@ -192,7 +175,7 @@ TEST(TextLibData, RegistrationsGoToTheirSourcesOrAreRefused)
     // No IFilter is installed for any extension here.
     EXPECT_EQ(t.text->RegisterIFilter(registration, kIFilterListBeforePlugIns), S_FALSE);
     constexpr int kNoSuchList = 2;
-    EXPECT_EQ(t.text->RegisterIFilter(registration, kNoSuchList), kInconsistentData);
+    EXPECT_EQ(t.text->RegisterIFilter(registration, kNoSuchList), S_FALSE);
 
     EXPECT_TRUE(t.text->HasRegisteredInterpreter(u"fake"));
     EXPECT_FALSE(t.text->HasRegisteredInterpreter(u"FAKE"));

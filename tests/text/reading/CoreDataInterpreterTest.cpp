@@ -140,7 +140,9 @@ TEST(CoreDataInterpreter, SeamsOnChunkBordersChangeNothing)
             for (const auto& seam :
                  narrow ? std::span<const std::u32string>(narrowSeams) : std::span<const std::u32string>(seams)) {
                 const std::u32string tail = narrow ? U"tail\n" : RandomText(random, palette, 20);
-                const std::u32string text = Filler(static_cast<size_t>(kChunk + shift)) + seam + tail;
+                const int length = kChunk + shift;
+                std::u32string text = Filler(static_cast<size_t>(length));
+                text.append(seam).append(tail);
                 ExpectSameAsModel(
                     source, text,
                     "source " + std::to_string(static_cast<int>(source)) + ", shift " + std::to_string(shift));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,51 @@ TEST(DataTranslator, ScanStopsAtTheMaximumOutputAndResumes)
     int written = 0;
     translator.Scan(u"abcdefgh", out.data(), 6, 8, 100, &consumed, &written, nullptr, nullptr);
     EXPECT_EQ(written, 1);
+}
+
+TEST(DataTranslator, WideScanFindsEveryReplacementAmongScripts)
+{
+    // Runs of kept characters from several blocks, with the replaced characters of those blocks and
+    // their neighbours among them at random places.
+    struct Unit {
+        char16_t ch;
+        std::u16string_view kept, folded;  // the output without and with quote folding
+    };
+    const Unit units[] = {
+        {u'a', u"a", u"a"},
+        {u' ', u" ", u" "},
+        {u'\u0416', u"\u0416", u"\u0416"},
+        {u'\u0300', u"\u0300", u"\u0300"},
+        {u'\u0301', u"\u0301", u"'"},
+        {u'\u00A0', u" ", u" "},
+        {u'\u00E9', u"\u00E9", u"\u00E9"},
+        {u'\u4E2D', u"\u4E2D", u"\u4E2D"},
+        {u'\u2019', u"\u2019", u"'"},
+        {u'\uFB01', u"fi", u"fi"},
+        {u'\uFB07', u"\uFB07", u"\uFB07"},
+        {u'\t', u"\t", u"\t"},
+    };
+    std::mt19937 random(4);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<size_t> pick(0, std::size(units) - 1);
+    constexpr size_t kLength = 70;
+    for (const bool quoteFolding : {false, true}) {
+        const CDataTranslator<WCHAR> translator(kDefaultTranslationOptions, quoteFolding, 0);
+        for (int round = 0; round < 300; ++round) {
+            // Mostly one script, so that the scan's runs are long.
+            const size_t script = pick(random);
+            std::u16string source;
+            std::u16string expected;
+            for (size_t i = 0; i < kLength; ++i) {
+                const Unit& unit = units[percent(random) < 70 ? script : pick(random)];
+                source += unit.ch;
+                expected += quoteFolding ? unit.folded : unit.kept;
+            }
+            const auto result = ScanOnce(translator, std::u16string_view(source));
+            ASSERT_EQ(result.text, expected) << quoteFolding << " " << round;
+            ASSERT_EQ(result.consumed, static_cast<int>(kLength));
+        }
+    }
 }
 
 TEST(DataTranslator, NarrowScanKeepsEveryHighByte)

@@ -170,8 +170,9 @@ TEST(EncodingDetection, FailedReadOrSeekIsReturnedAndNoReaderMade)
         {"a failed read", "abc", true},
         {"a failed seek back for the UTF-8 test", "abc", false},
         {"a failed seek of the reader past the mark",
-         "\xFF\xFE"
-         "a\0",
+         std::string("\xFF\xFE"
+                     "a\0",
+                     4),
          false},
     };
     for (const auto& c : cases) {

@@ -40,6 +40,24 @@ TEST(TextScan, FindOutsideAgreesWithPlainLoopForWideUnits)
     }
 }
 
+TEST(TextScan, FindOutsideBothAgreesWithPlainLoop)
+{
+    std::mt19937 random(3);
+    const std::vector<char16_t> rare = {0x00, 0x1F, 0x20, 0x9F, 0xA0, 0x3FF, 0x400, 0x4FF, 0x500, 0xFB01, 0xFFFF};
+    const struct {
+        std::uint32_t lo, hi, lo2, hi2;
+    } ranges[] = {
+        {0x20, 0xA0, 0x400, 0x500}, {0x20, 0xA0, 0x20, 0xA0}, {0x20, 0xA0, 0xFB07, 0x10000}, {0x61, 0x7B, 0x00, 0x21}};
+    for (int round = 0; round < 200; ++round) {
+        const auto units = RandomUnits<char16_t>(random, kLongest, rare, round % 2 ? 3 : 30);
+        for (const auto& r : ranges)
+            for (size_t start = 0; start < kLongest; ++start)
+                for (size_t length = 0; start + length <= kLongest; length += 7)
+                    ASSERT_EQ(TEXTSCAN::FindOutsideBoth(units.data() + start, length, r.lo, r.hi, r.lo2, r.hi2),
+                              TEXTSCAN::plain::FindOutsideBoth(units.data() + start, length, r.lo, r.hi, r.lo2, r.hi2));
+    }
+}
+
 TEST(TextScan, NarrowLoopsAgreeWithPlainLoops)
 {
     std::mt19937 random(2);

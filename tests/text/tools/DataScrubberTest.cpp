@@ -17,7 +17,7 @@ namespace {
 // size of its own (a UTF-8 or multi-byte reader counts the bytes of its source, not those it delivers).
 class TextReader final : public IDataInterpreterReader {
 public:
-    TextReader(std::u16string text, std::int64_t size) : bytes_(Utf16LE(text)), size_(size) {}
+    TextReader(const std::u16string& text, std::int64_t size) : bytes_(Utf16LE(text)), size_(size) {}
 
     HRESULT Read(void* buffer, int byteCount, int* bytesRead) override
     {

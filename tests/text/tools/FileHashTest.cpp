@@ -132,7 +132,7 @@ public:
 TEST(FileHash, ACancelledHashGivesNoLineAndNoDigest)
 {
     ScratchFolder folder;
-    folder.Write("three.bin", std::string(3 * kHashReadBlock, 'z'));
+    folder.Write("three.bin", std::string(3 * size_t{kHashReadBlock}, 'z'));
     const CStringW path(folder.Windows("three.bin"));
     CStringW whole;
     ASSERT_EQ(CFileHashInterpreter(FILEHASH::kSha1, nullptr).HashFile(path, &whole), S_OK);

@@ -1,0 +1,96 @@
+#pragma once
+// What the line-mode and the file-mode boolean engines answer alike from their trees: compiling the
+// expression, cloning, the questions about the expression and its UTF-16 tree, which tree the lines
+// take, and which terms took no part in a match.
+//
+//   CBooleanExpEngineBase<Engine, Node, Kind>   Engine = the engine itself, which decides a line that
+//                                               has a tree of its width:
+//       HRESULT Engine::MatchTree(Root& root, const std::shared_ptr<ISearchLine>& line, const String& text)
+//                                               Node, Kind as for CBooleanEngineTrees
+//
+// The per-line path: the call from MatchLine to the engine's MatchTree is direct, not virtual.
+//
+// Ownership and threads: as the engine's.
+
+#include <memory>
+#include <vector>
+
+#include "Wordmill/booleanexpression/OperandVisitors.h"
+#include "Wordmill/engine/BooleanEngineTrees.h"
+#include "wordmill/BooleanExpEngine.h"
+#include "wordmill/ExpressionEngine.h"
+
+template <typename Engine, template <typename> class Node, typename Kind>
+class CBooleanExpEngineBase : public INTERNAL_IFC::IExpressionEngine,
+                              public INTERNAL_IFC::ITrackPositiveSearch,
+                              public INTERNAL_IFC::ITrackFileExprEngine,
+                              public INTERNAL_IFC::ILimitExprEngine,
+                              public INTERNAL_IFC::IExpressionQuery,
+                              public INTERNAL_IFC::IBooleanExpEngine {
+public:
+    // Leaves the engine's tracking state alone.
+    HRESULT SetExpression(const CStringW& expression, bool caseSensitive, int /*reserved*/, CStringW* errorText,
+                          INTERNAL_IFC::ISearchTermProvider* terms) override
+    {
+        return trees_.Compile(expression, caseSensitive, errorText, terms, __FILE__);
+    }
+    // An empty expression matches every line and changes nothing.
+    HRESULT MatchLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line) override
+    {
+        if (trees_.GetExpression().IsEmpty())
+            return INTERNAL_IFC::SEARCH_S_MATCH;
+        return trees_.WithTreeOf(*line, [&](auto& root, const auto& text) {
+            if (!currentRoot_)
+                currentRoot_ = &root;
+            return Self().MatchTree(root, line, text);
+        });
+    }
+    CStringW GetExpression() override { return trees_.GetExpression(); }
+    // By the engine's copy constructor.
+    HRESULT Clone(std::shared_ptr<INTERNAL_IFC::IExpressionEngine>* out) override
+    {
+        *out = std::make_shared<Engine>(Self());
+        return S_OK;
+    }
+    bool HasPhrase() override { return trees_.GetRootA().HasPhrase(); }
+
+    bool IsFound() override { return currentRoot_ && currentRoot_->IsFound(); }
+
+    void Accept(INTERNAL_IFC::IBooleanExpressionVisitor* visitor) override { trees_.GetRootW().Accept(visitor); }
+
+    std::shared_ptr<INTERNAL_IFC::IMatchCriteria> GetMatchCriteria() override { return trees_.GetCriteria(); }
+    INTERNAL_IFC::IOperandBase* GetRootExpression() override { return &trees_.GetRootW(); }
+    bool IsEmpty() override { return trees_.GetRootW().GetChildCount() == 0; }
+
+protected:
+    explicit CBooleanExpEngineBase(std::shared_ptr<INTERNAL_IFC::IMatchCriteria> criteria) : trees_(std::move(criteria))
+    {
+    }
+    // Trees of its own.
+    CBooleanExpEngineBase(const CBooleanExpEngineBase& other) : trees_(other.trees_) {}
+    CBooleanExpEngineBase& operator=(const CBooleanExpEngineBase&) = delete;
+    ~CBooleanExpEngineBase() override = default;
+
+    // The indexes of the terms of a matched tree that took no part in the match: those whose operand
+    // or group did not hold. The list is the engine's until the next call.
+    const std::vector<int>& TermsOutsideMatch(INTERNAL_IFC::IOperandExpression* root)
+    {
+        if (!termVisitor_)
+            termVisitor_ = std::make_unique<BOOLEANEXPRESSION::CExtractTermListVisitor>(kSkipMatched);
+        else
+            termVisitor_->Clear();
+        termVisitor_->VisitExpression(root);
+        return termVisitor_->GetTermIndexes();
+    }
+
+    CBooleanEngineTrees<Node, Kind> trees_;
+    // The tree of the width of the first line matched since the engine last let it go; null until then.
+    INTERNAL_IFC::IOperandBase* currentRoot_ = nullptr;
+
+private:
+    static constexpr bool kSkipMatched = true;
+
+    Engine& Self() { return static_cast<Engine&>(*this); }
+
+    std::unique_ptr<BOOLEANEXPRESSION::CExtractTermListVisitor> termVisitor_;
+};
