@@ -1,29 +1,11 @@
-// A document through the RTF stripper: UTF-8 text, every stray byte kept as a lone surrogate. The
-// stripper must answer for any input without faulting, and a second Strip must start afresh.
+// A document through the RTF stripper (StripperFuzz.h).
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <string>
 
-#include "FuzzSupport.h"
-#include "wordmill/Wordmill.h"
+#include "StripperFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::shared_ptr<INTERNAL_IFC::ITextStripper> stripper = [] {
-        std::shared_ptr<INTERNAL_IFC::ITextStripper> made;
-        WORDMILL::CreateRTFStripper(&made);
-        return made;
-    }();
-    const std::u16string input = fuzz::Widen(fuzz::Bytes(data, size));
-    std::u16string first;
-    const HRESULT firstResult = stripper->Strip(input, first);
-    std::u16string second;
-    const HRESULT secondResult = stripper->Strip(input, second);
-    // The same input gives the same text: nothing of the earlier Strip carries over.
-    if (firstResult != secondResult || first != second)
-        __builtin_trap();
-    fuzz::ClearHostLog();
-    return 0;
+    return fuzz::StripTwice(WORDMILL::CreateRTFStripper, data, size);
 }
