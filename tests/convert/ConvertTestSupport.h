@@ -13,6 +13,8 @@
 
 #include "Prefhold.h"
 #include "Spoolkit.h"
+#include "Wordmill/interpret/plugins/ExtensionRegistrationData.h"
+#include "Wordmill/interpret/text/TextLibData.h"
 #include "common/LogCapture.h"
 #include "convert/modules/TestConverters.h"
 #include "host/HostTestSupport.h"
@@ -104,6 +106,15 @@ inline std::shared_ptr<INTERNAL_IFC::IConfigInterpreter> FirstRecord(
     if (SUCCEEDED(PREFHOLD::LoadCurrentConfigInterpreterList(settings, &list)) && list && list->GetCount() > 0)
         list->GetAt(0, &record);
     return record;
+}
+
+// The test module's text converter reads the text object's files of the extension.
+inline void RegisterTestTextConverter(CTextLibData& text, const char16_t* extension)
+{
+    const auto settings =
+        MakeSettings(ConverterRecord(1, u"textconverter", test_converters::kTextConverterClass, extension));
+    text.RegisterTextConverter(
+        std::make_shared<CExtensionRegistrationData>(CStringW(extension), FirstRecord(settings), nullptr, 0, 0));
 }
 
 // The host's progress of a conversion: cancelled from the start when asked to be.

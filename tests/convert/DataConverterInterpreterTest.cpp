@@ -65,10 +65,7 @@ protected:
         : config_(search_fakes::Config()),
           text_(config_, MakePlugInInterpreterFactories(config_, &MakeTextConverterSource))
     {
-        const auto settings = converttest::MakeSettings(converttest::ConverterRecord(
-            1, u"textconverter", test_converters::kTextConverterClass, kDocumentExtension));
-        text_.RegisterTextConverter(std::make_shared<CExtensionRegistrationData>(
-            CStringW(kDocumentExtension), converttest::FirstRecord(settings), nullptr, 0, 0));
+        converttest::RegisterTestTextConverter(text_, kDocumentExtension);
     }
     void TearDown() override { EXPECT_EQ(toolstest::TempFolderFiles(), std::vector<std::string>()); }
 
