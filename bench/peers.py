@@ -19,6 +19,7 @@ import re
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 TREE_PARENT = "/usr/include"
@@ -343,14 +344,14 @@ def main():
     args = parser.parse_args()
     wordmill = os.path.abspath(args.wordmill)
     corpora = Corpora(cache_folder())
-    outputs = os.path.join(corpora.root, "out")
-    os.makedirs(outputs, exist_ok=True)
-    print(f"{os.cpu_count()} cores; median of {args.rounds} rounds; {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}")
-    print("| case | peer | bar | reached | ratio | | ours / peer, s | our peak, MiB | lines found | output |")
-    print("|---|---|---|---|---|---|---|---|---|---|", flush=True)
-    main_table(wordmill, corpora, args.rounds, args.only, outputs)
-    if args.limits:
-        limits(wordmill, corpora, args.rounds, outputs)
+    # Each run writes its outputs to a folder of its own, so that two runs at once do not mix them.
+    with tempfile.TemporaryDirectory(prefix="out-", dir=corpora.root) as outputs:
+        print(f"{os.cpu_count()} cores; median of {args.rounds} rounds; {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}")
+        print("| case | peer | bar | reached | ratio | | ours / peer, s | our peak, MiB | lines found | output |")
+        print("|---|---|---|---|---|---|---|---|---|---|", flush=True)
+        main_table(wordmill, corpora, args.rounds, args.only, outputs)
+        if args.limits:
+            limits(wordmill, corpora, args.rounds, outputs)
 
 
 if __name__ == "__main__":

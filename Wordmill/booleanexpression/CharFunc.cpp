@@ -58,14 +58,27 @@ bool CCharFuncW::IsWordChar(WCHAR ch)
     return ch == u'_' || _iswalnum_l(ch, GetWideLocale()) != 0;
 }
 
-// Every line passes here: the locale's table is looked up once per text, and each character is one
-// load from it, as _towlower_l would give.
-void CCharFuncW::MakeLower(CStringW& text)
+// Every line passes here: the locale's table is looked up once per text. The platform's fold of its
+// own table, which takes the near scripts many units at a time, gives what _towlower_l would give.
+void CCharFuncW::CopyLower(const CStringW& text, CStringW& out)
 {
+    const std::u16string& source = text.str();
+    std::u16string& units = out.str();
+    // Every unit is written below: only the size is set here.
+    units.resize(source.size());
     const _locale_t locale = GetWideLocale();
     const WCHAR* const lower = locale ? locale->wideLower : GetLowerCaseTableW();
-    for (WCHAR& ch : text.str())
-        ch = lower[ch];
+    if (lower == GetLowerCaseTableW()) {
+        CopyLowerCaseW(source.data(), source.size(), units.data());
+        return;
+    }
+    for (size_t i = 0; i < units.size(); ++i)
+        units[i] = lower[source[i]];
+}
+
+void CCharFuncW::MakeLower(CStringW& text)
+{
+    CopyLower(text, text);
 }
 
 }  // namespace BOOLEANEXPRESSION

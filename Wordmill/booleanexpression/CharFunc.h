@@ -43,6 +43,8 @@ public:
     // A letter, a digit or the underscore, by the wide locale's class table.
     static bool IsWordChar(WCHAR ch);
     static void MakeLower(CStringW& text);
+    // The lower case of text in out, position for position; out may be text.
+    static void CopyLower(const CStringW& text, CStringW& out);
     static CStringW ToWide(const CStringW& text) { return text; }
     static CStringW FromWide(const CStringW& text, bool* lost = nullptr)
     {

@@ -240,7 +240,7 @@ bool CExpressionOperandLine<C>::EvaluateCandidates(const LinePtr& line, const St
 }
 
 template <typename C>
-void CExpressionOperandLine<C>::LowerRawResults()
+void CExpressionOperandLine<C>::LowerRaisedResults()
 {
     if (allRaised_) {
         for (std::size_t i = 0; i < withoutTerms_.walked; ++i)
@@ -264,6 +264,39 @@ LineStatus::Enum CExpressionOperandLine<C>::GetLineStatus(const LinePtr& line, c
     for (const std::uint32_t index : candidates_)
         status = std::max(status, this->children_[index]->GetLineStatus(line, text));
     return status;
+}
+
+template <typename C>
+bool CExpressionOperandLine<C>::RejectsUnfolded(const String& text)
+{
+    // An inactive node takes no part: Evaluate answers false and changes nothing.
+    if (!this->IsActive())
+        return true;
+    if (this->HasConditions())
+        return false;
+    const CTermPrefilter<C>* prefilter = Prefilter();
+    if (!prefilter || withoutTerms_.holds)
+        return false;
+    const CFoldScreen<C>* screen = FoldScreen(*prefilter);
+    if (!screen || screen->MayHoldAny(text))
+        return false;
+    // What Evaluate leaves after a line its prefilter rejects, with or without candidates.
+    LowerRawResults();
+    return true;
+}
+
+template <typename C>
+const CFoldScreen<C>* CExpressionOperandLine<C>::FoldScreen(const CTermPrefilter<C>& prefilter)
+{
+    if (!foldScreenChecked_) {
+        foldScreenChecked_ = true;
+        if (prefilter.SearchesEachTerm()) {
+            auto screen = std::make_shared<const CFoldScreen<C>>(prefilter.SearchTexts());
+            if (screen->IsUsable())
+                foldScreen_ = std::move(screen);
+        }
+    }
+    return foldScreen_.get();
 }
 
 template <typename C>
@@ -304,13 +337,11 @@ typename CExpressionOperandLine<C>::Decision CExpressionOperandLine<C>::Decide(R
 }
 
 template <typename C>
-const CTermPrefilter<C>* CExpressionOperandLine<C>::Prefilter()
+const CTermPrefilter<C>* CExpressionOperandLine<C>::BuildPrefilter()
 {
     using PlainText = CTextOperand<COperandLine<C>, CPlainTextEngine<C, CPlainTextFind<C>>, C>;
-    if (prefilterChecked_)
-        return prefilter_.get();
     prefilterChecked_ = true;
-    if (this->children_.size() < CTermPrefilter<C>::kMinTerms)
+    if (this->children_.empty())
         return nullptr;
     auto prefilter = std::make_shared<CTermPrefilter<C>>();
     bool anyOfTerms = true;

@@ -128,6 +128,10 @@ public:
     // is NoMatch and they record no hits.
     LineStatus::Enum GetLineStatus(const LinePtr& line, const String& text) override;
     void Reset() override;
+    // Of a line whose text is not folded yet, while matching ignores case: true when the line is
+    // decided false without the fold, as Evaluate would decide it, and then the children know it as
+    // after Evaluate. False: the text is to be folded and evaluated.
+    bool RejectsUnfolded(const String& text);
 
 private:
     struct Decision {
@@ -141,16 +145,26 @@ private:
     // the child keeps when store is set.
     template <typename RawResult>
     Decision Decide(RawResult&& rawResult, bool store);
-    // Set on the first evaluation, when the children are final: a node of enough plain-text terms
-    // without line conditions skips their searches on a line its prefilter rejects.
-    const CTermPrefilter<C>* Prefilter();
+    // Set on the first evaluation, when the children are final: a node of plain-text terms without
+    // line conditions skips their searches on a line its prefilter rejects.
+    const CTermPrefilter<C>* Prefilter() { return prefilterChecked_ ? prefilter_.get() : BuildPrefilter(); }
+    const CTermPrefilter<C>* BuildPrefilter();
     // Of a node of OR-joined terms, none negated: only the terms the prefilter names are searched.
     bool EvaluateCandidates(const LinePtr& line, const String& text);
     // Every child the walk without terms reaches holds the raw result false, as after a line the
     // prefilter rejects; only the children raised since are told.
-    void LowerRawResults();
+    void LowerRawResults()
+    {
+        if (allRaised_ || !raised_.empty())
+            LowerRaisedResults();
+    }
+    void LowerRaisedResults();
+
+    const CFoldScreen<C>* FoldScreen(const CTermPrefilter<C>& prefilter);
 
     std::shared_ptr<const CTermPrefilter<C>> prefilter_;
+    std::shared_ptr<const CFoldScreen<C>> foldScreen_;
+    bool foldScreenChecked_ = false;
     Decision withoutTerms_;
     bool prefilterChecked_ = false;
     bool anyOfTerms_ = false;

@@ -1,5 +1,6 @@
 #include "Wordmill/booleanexpression/KeywordToken.h"
 
+#include <array>
 #include <boost/regex.hpp>
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "LanguageIds.h"
 #include "Wordmill/booleanexpression/Keyword.h"
+#include "Wordmill/booleanexpression/RegexPrefilter.h"
 #include "Wordmill/booleanexpression/RegexTraits.h"
 #include "Wordmill/frame/Globals.h"
 #include "wordmill/HostServices.h"
@@ -21,34 +23,68 @@ using WideRegex = boost::basic_regex<WCHAR, CRegexTraits<WCHAR>>;
 constexpr auto kPatternFlags =
     boost::regex_constants::perl | boost::regex_constants::icase | boost::regex_constants::collate;
 
+constexpr bool kPerlSyntax = true;
+constexpr bool kIgnoreCase = true;
+
+// A compiled pattern, and the literals every token it recognises holds: every term of an expression
+// is tried against every keyword, and most are turned away without the matcher.
+struct CompiledPattern {
+    WideRegex regex;
+    CRegexPrefilter<WCHAR> prefilter;
+};
+
 // Compiled patterns by their text, so that a language change brings new patterns and an unchanged
 // pattern is compiled once. A pattern that does not compile recognises nothing.
 class CPatternCache final {
 public:
-    std::shared_ptr<const WideRegex> Get(const std::u16string& pattern)
+    std::shared_ptr<const CompiledPattern> Get(const std::u16string& pattern)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto found = compiled_.find(pattern);
         if (found != compiled_.end())
             return found->second;
-        std::shared_ptr<const WideRegex> regex;
+        std::shared_ptr<const CompiledPattern> compiled;
         try {
-            regex = std::make_shared<const WideRegex>(pattern.data(), pattern.data() + pattern.size(), kPatternFlags);
+            const CRegexTraits<WCHAR> traits;
+            compiled = std::make_shared<const CompiledPattern>(
+                CompiledPattern{WideRegex(pattern.data(), pattern.data() + pattern.size(), kPatternFlags),
+                                CRegexPrefilter<WCHAR>(pattern, kPerlSyntax, kIgnoreCase,
+                                                       [&traits](WCHAR c) { return traits.translate(c, true); })});
         } catch (const std::exception&) {
         }
-        compiled_.emplace(pattern, regex);
-        return regex;
+        compiled_.emplace(pattern, compiled);
+        return compiled;
     }
 
 private:
     std::mutex mutex_;
-    std::map<std::u16string, std::shared_ptr<const WideRegex>> compiled_;
+    std::map<std::u16string, std::shared_ptr<const CompiledPattern>> compiled_;
 };
 
 CPatternCache& PatternCache()
 {
     static CPatternCache cache;
     return cache;
+}
+
+// Every term of an expression is tried against every keyword: each thread keeps the pattern it last
+// used for each keyword and goes to the shared cache, and its lock, only when the text changed.
+constexpr size_t kRecentSlots = 16;
+
+struct RecentPattern {
+    std::u16string text;
+    std::shared_ptr<const CompiledPattern> compiled;
+};
+
+const CompiledPattern* CompiledFor(UINT keywordId, const std::u16string& pattern)
+{
+    thread_local std::array<RecentPattern, kRecentSlots> recent;
+    RecentPattern& slot = recent[keywordId % kRecentSlots];
+    if (!slot.compiled || slot.text != pattern) {
+        slot.compiled = PatternCache().Get(pattern);
+        slot.text = pattern;
+    }
+    return slot.compiled.get();
 }
 
 struct KeywordPattern {
@@ -80,12 +116,14 @@ bool IsKeywordTokenOf(RES::ILanguageMgr* languageMgr, const WCHAR* token, UINT k
     const std::u16string* pattern = language ? language->GetKeywordPattern(keywordId) : nullptr;
     if (!pattern)
         return false;
-    const auto regex = PatternCache().Get(*pattern);
-    if (!regex)
+    const CompiledPattern* compiled = CompiledFor(keywordId, *pattern);
+    if (!compiled)
         return false;
     const std::u16string_view text(token);
+    if (!compiled->prefilter.MayMatch(text))
+        return false;
     try {
-        return boost::regex_match(text.data(), text.data() + text.size(), *regex);
+        return boost::regex_match(text.data(), text.data() + text.size(), compiled->regex);
     } catch (const std::exception&) {
         return false;  // the matcher gave up: the token is taken as a term
     }

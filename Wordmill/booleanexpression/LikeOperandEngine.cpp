@@ -60,10 +60,11 @@ CLikeOperandEngine<C>::CLikeOperandEngine(const String& term, bool /*quoted*/,
     window_.reserve(longestWindow);
 }
 
+// Inlined: it runs once for every word of every line.
 template <typename C>
-bool CLikeOperandEngine<C>::NextToken(View text, size_t from, Token* token)
+[[gnu::always_inline]] inline bool CLikeOperandEngine<C>::NextToken(View text, size_t from, const WORD* classes,
+                                                                    Token* token)
 {
-    const WORD* const classes = ClassTable(Char());
     size_t begin = from;
     while (begin < text.size() && HasClass(classes, text[begin], C1_SPACE))
         ++begin;
@@ -89,7 +90,8 @@ void CLikeOperandEngine<C>::NormalizePattern(const String& term, bool caseSensit
     wordCount_ = 0;
     bool blankNeeded = false;
     Token token;
-    for (size_t at = 0; NextToken(text, at, &token); at = token.end) {
+    const WORD* const classes = ClassTable(Char());
+    for (size_t at = 0; NextToken(text, at, classes, &token); at = token.end) {
         const View piece = text.substr(token.begin, token.end - token.begin);
         if (token.punctuation) {
             if (!pattern_.empty())
@@ -110,14 +112,28 @@ void CLikeOperandEngine<C>::NormalizePattern(const String& term, bool caseSensit
 }
 
 template <typename C>
-bool CLikeOperandEngine<C>::TakeWords(View text, size_t* position, size_t* firstWord, size_t* lastTokenEnd)
+bool CLikeOperandEngine<C>::TakeWords(View text, const WORD* classes, size_t* position, size_t* firstWord,
+                                      size_t* lastTokenEnd, View* window)
 {
+    Token token;
+    if (wordCount_ == 1) {
+        // The window is the next word as it stands: punctuation before it is dropped.
+        for (size_t at = *position; NextToken(text, at, classes, &token); at = token.end) {
+            if (token.punctuation)
+                continue;
+            *position = *lastTokenEnd = token.end;
+            *firstWord = token.begin;
+            *window = text.substr(token.begin, token.end - token.begin);
+            return true;
+        }
+        *position = text.size();
+        return false;
+    }
     window_.clear();
     int count = 0;
     bool blankNeeded = false;
     size_t at = *position;
-    Token token;
-    while (count < wordCount_ && NextToken(text, at, &token)) {
+    while (count < wordCount_ && NextToken(text, at, classes, &token)) {
         const View piece = text.substr(token.begin, token.end - token.begin);
         at = token.end;
         if (token.punctuation) {
@@ -140,6 +156,7 @@ bool CLikeOperandEngine<C>::TakeWords(View text, size_t* position, size_t* first
     }
     if (count == 0)
         *position = text.size();
+    *window = window_;
     return count > 0;
 }
 
@@ -190,11 +207,14 @@ template <typename C>
 bool CLikeOperandEngine<C>::Match(const Char* text, int* distance)
 {
     const View line(text);
+    const WORD* const classes = ClassTable(Char());
     size_t position = 0;
     size_t firstWord = 0;
     size_t lastTokenEnd = 0;
+    View window;
     while (position < line.size())
-        if (TakeWords(line, &position, &firstWord, &lastTokenEnd) && EditDistance(window_, distance))
+        if (TakeWords(line, classes, &position, &firstWord, &lastTokenEnd, &window) && WithinLength(window) &&
+            EditDistance(window, distance))
             return true;
     return false;
 }
@@ -204,12 +224,15 @@ LineStatus::Enum CLikeOperandEngine<C>::GetLineStatus(const std::shared_ptr<INTE
                                                       const String& text)
 {
     const View view(text.GetString());
+    const WORD* const classes = ClassTable(Char());
     size_t position = 0;
     size_t firstWord = 0;
     size_t lastTokenEnd = 0;
+    View window;
     bool found = false;
     while (position < view.size()) {
-        if (!TakeWords(view, &position, &firstWord, &lastTokenEnd) || !EditDistance(window_, nullptr))
+        if (!TakeWords(view, classes, &position, &firstWord, &lastTokenEnd, &window) || !WithinLength(window) ||
+            !EditDistance(window, nullptr))
             continue;
         const int start = static_cast<int>(firstWord);
         const int length = static_cast<int>(lastTokenEnd - firstWord);

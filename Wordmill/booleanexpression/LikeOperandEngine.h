@@ -65,11 +65,21 @@ private:
         bool punctuation = false;
     };
 
-    static bool NextToken(View text, size_t from, Token* token);
+    // classes: the locale's class table, read once per text.
+    static bool NextToken(View text, size_t from, const WORD* classes, Token* token);
     void NormalizePattern(const String& term, bool caseSensitive);
-    // Builds the window of up to N words that begins at *position into window_ and moves *position on
-    // by one word (to the end when no word is left). False when the window holds no word.
-    bool TakeWords(View text, size_t* position, size_t* firstWord, size_t* lastTokenEnd);
+    // Builds the window of up to N words that begins at *position and moves *position on by one word
+    // (to the end when no word is left). False when the window holds no word. *window is the text's
+    // own word for a pattern of one word, else window_, which it is built into.
+    bool TakeWords(View text, const WORD* classes, size_t* position, size_t* firstWord, size_t* lastTokenEnd,
+                   View* window);
+    // Most windows differ from the pattern in length by more than the limit: they are turned away
+    // before the distance is computed, as EditDistance would turn them away.
+    bool WithinLength(View window) const
+    {
+        const int difference = static_cast<int>(window.size()) - patternLength_;
+        return difference <= limit_ && -difference <= limit_;
+    }
     bool EditDistance(View window, int* distance);
 
     Text pattern_;

@@ -104,12 +104,16 @@ protected:
 
     // The tests that every operation begins with: an inactive operand takes no part; one with line
     // conditions takes part only on lines they accept, and becomes inactive once its range is passed.
-    bool TakesPart(INTERNAL_IFC::ISearchLine& line)
+    // Always inlined: the explicit instantiations below would otherwise keep it a call on every line.
+    [[gnu::always_inline]] bool TakesPart(INTERNAL_IFC::ISearchLine& line)
     {
-        if (!active_)
-            return false;
-        if (!hasConditions_)
-            return true;
+        return active_ && (!hasConditions_ || TakesPartByConditions(line));
+    }
+    void Deactivate() { active_ = false; }
+
+private:
+    [[gnu::noinline]] bool TakesPartByConditions(INTERNAL_IFC::ISearchLine& line)
+    {
         bool inRange = true;
         const bool accepted = operator_->TestConditions(&line, &inRange);
         if (!inRange) {
@@ -118,9 +122,7 @@ protected:
         }
         return accepted;
     }
-    void Deactivate() { active_ = false; }
 
-private:
     bool negated_ = false;
     bool evaluated_ = false;
     bool rawResult_ = false;

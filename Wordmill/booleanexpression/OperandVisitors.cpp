@@ -142,6 +142,72 @@ void CExtractTermListVisitor::VisitText(INTERNAL_IFC::IOperandText* operand)
         termIndexes_.push_back(term->GetIndex());
 }
 
+// Records the nodes and the text operands outside any NEAR, in the order CExtractTermListVisitor
+// meets them.
+class CTermPlaces::CCollector final : public INTERNAL_IFC::IBooleanExpressionVisitor {
+public:
+    explicit CCollector(CTermPlaces& places) : places_(places) {}
+
+    void VisitNear(INTERNAL_IFC::IOperandNear*) override {}
+    void VisitExpression(INTERNAL_IFC::IOperandExpression* operand) override
+    {
+        const int outer = parent_;
+        places_.nodes_.push_back({operand->GetBase(), outer});
+        parent_ = static_cast<int>(places_.nodes_.size()) - 1;
+        VisitChildren(operand, this);
+        parent_ = outer;
+    }
+    void VisitText(INTERNAL_IFC::IOperandText* operand) override
+    {
+        if (auto* term = operand->BorrowSearchTerm())
+            places_.places_.push_back({term->GetIndex(), {operand->GetBase(), parent_}});
+    }
+
+private:
+    CTermPlaces& places_;
+    int parent_ = kNoNode;
+};
+
+CTermPlaces::CTermPlaces(INTERNAL_IFC::IOperandExpression* root) : root_(root)
+{
+    CCollector collector(*this);
+    collector.VisitExpression(root);
+    std::stable_sort(places_.begin(), places_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+bool CTermPlaces::IsOutside(const Place& place) const
+{
+    if (!place.operand->GetResult())
+        return true;
+    for (int node = place.parent; node != kNoNode; node = nodes_[static_cast<size_t>(node)].parent) {
+        INTERNAL_IFC::IOperandBase* above = nodes_[static_cast<size_t>(node)].operand;
+        if (!above->GetResult() || above->IsNegated())
+            return true;
+    }
+    return false;
+}
+
+void CTermPlaces::TermsOutsideMatch(const CTextLineHits& hits, std::vector<int>& out) const
+{
+    out.clear();
+    const auto byIndex = [](const std::pair<int, Place>& place, int index) { return place.first < index; };
+    for (const auto& hit : hits) {
+        const auto& term = hit->GetTerm();
+        if (!term)
+            continue;
+        const int index = term->GetIndex();
+        if (std::find(out.begin(), out.end(), index) != out.end())
+            continue;
+        for (auto at = std::lower_bound(places_.begin(), places_.end(), index, byIndex);
+             at != places_.end() && at->first == index; ++at) {
+            if (IsOutside(at->second)) {
+                out.push_back(index);
+                break;
+            }
+        }
+    }
+}
+
 CStringW FormatOperandText(INTERNAL_IFC::IOperandBase* operand, bool withIds)
 {
     // A node's own text already carries its modifiers, with the parentheses they need.

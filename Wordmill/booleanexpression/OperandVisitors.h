@@ -2,14 +2,17 @@
 // The visitors of compiled expression trees: after parsing, an expression node sets the default hit
 // status of every term below it (CDefaultHitStatusVisitor) and finds the largest NEAR distance
 // (CNearMaxDistanceVisitor); the text of a composite operand is rebuilt by CToStringVisitor; and after
-// a match the engines collect the terms whose hits are to be removed (CExtractTermListVisitor).
+// a match the engines collect the terms whose hits are to be removed (CExtractTermListVisitor, or
+// CTermPlaces for the terms a line holds hits of).
 //
 // Threads: one visitor serves one walk on the thread that runs it; none takes a lock.
 
+#include <utility>
 #include <vector>
 
 #include "Wordmill/booleanexpression/OperandBase.h"
 #include "platform/CString.h"
+#include "wordmill/Hits.h"
 
 namespace BOOLEANEXPRESSION {
 
@@ -79,6 +82,45 @@ public:
 private:
     bool skipMatched_;
     std::vector<int> termIndexes_;
+};
+
+// Where each term stands in one tree, so that after a match the terms outside it are found among the
+// terms whose hits a line holds, at the cost of those hits rather than of every term of the tree. It
+// answers as CExtractTermListVisitor(true) over the same tree, restricted to those terms.
+//
+// Ownership: borrows the tree, which must outlive it and keep its shape; rebuild it for a new tree.
+class CTermPlaces final {
+public:
+    explicit CTermPlaces(INTERNAL_IFC::IOperandExpression* root);
+    CTermPlaces(const CTermPlaces&) = delete;
+    CTermPlaces& operator=(const CTermPlaces&) = delete;
+
+    INTERNAL_IFC::IOperandExpression* Root() const { return root_; }
+    // The indexes, once each, of the terms of hits that took no part in the match: their operand did
+    // not hold, or a node above it did not hold or is negated. Terms below a NEAR only are never
+    // named. out is cleared first.
+    void TermsOutsideMatch(const CTextLineHits& hits, std::vector<int>& out) const;
+
+private:
+    static constexpr int kNoNode = -1;
+
+    struct Node {
+        INTERNAL_IFC::IOperandBase* operand;
+        int parent;
+    };
+    // A text operand of the term: its base and the node it stands in.
+    struct Place {
+        INTERNAL_IFC::IOperandBase* operand;
+        int parent;
+    };
+    class CCollector;
+
+    bool IsOutside(const Place& place) const;
+
+    INTERNAL_IFC::IOperandExpression* root_;
+    std::vector<Node> nodes_;
+    // By term index.
+    std::vector<std::pair<int, Place>> places_;
 };
 
 // One operand as written in an expression: its modifiers, a blank, and its text (in parentheses when

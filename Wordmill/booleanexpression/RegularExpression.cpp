@@ -34,6 +34,16 @@ std::u16string WidenMessage(const char* message)
 
 constexpr char kUnknownError[] = "Unknown exception";
 
+template <typename Char>
+CRegexPrefilter<Char> PrefilterOf(std::basic_string_view<Char> pattern, const RegexOptions& options)
+{
+    if (!options.prefilter)
+        return {};
+    const CRegexTraits<Char> traits;
+    return CRegexPrefilter<Char>(pattern, options.perlSyntax, options.ignoreCase,
+                                 [&traits](Char c) { return traits.translate(c, true); });
+}
+
 }  // namespace
 
 template <typename Char>
@@ -42,8 +52,9 @@ struct CRegularExpression<Char>::Compiled {
 };
 
 template <typename Char>
-CRegularExpression<Char>::CRegularExpression(std::unique_ptr<Compiled> compiled, bool collating)
-    : compiled_(std::move(compiled)), collating_(collating)
+CRegularExpression<Char>::CRegularExpression(std::unique_ptr<Compiled> compiled, bool collating,
+                                             CRegexPrefilter<Char> prefilter)
+    : compiled_(std::move(compiled)), collating_(collating), prefilter_(std::move(prefilter))
 {
 }
 
@@ -61,7 +72,8 @@ std::shared_ptr<const CRegularExpression<Char>> CRegularExpression<Char>::Compil
     if (options.collate) {
         compiled->regex.assign(first, last, SyntaxOf(options) | rc::no_except);
         if (compiled->regex.status() == 0)
-            return std::shared_ptr<const CRegularExpression>(new CRegularExpression(std::move(compiled), true));
+            return std::shared_ptr<const CRegularExpression>(
+                new CRegularExpression(std::move(compiled), true, PrefilterOf(pattern, options)));
     }
     RegexOptions plain = options;
     plain.collate = false;
@@ -72,12 +84,15 @@ std::shared_ptr<const CRegularExpression<Char>> CRegularExpression<Char>::Compil
             *error = WidenMessage(*e.what() ? e.what() : kUnknownError);
         return nullptr;
     }
-    return std::shared_ptr<const CRegularExpression>(new CRegularExpression(std::move(compiled), false));
+    return std::shared_ptr<const CRegularExpression>(
+        new CRegularExpression(std::move(compiled), false, PrefilterOf(pattern, options)));
 }
 
 template <typename Char>
 bool CRegularExpression<Char>::Search(View text, IRegexMatchReceiver* receiver) const
 {
+    if (!prefilter_.MayMatch(text))
+        return false;
     // One result buffer per thread and width: its memory is kept from line to line.
     thread_local boost::match_results<const Char*> results;
     const Char* base = text.data();

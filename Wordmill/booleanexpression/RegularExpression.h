@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "Wordmill/booleanexpression/RegexPrefilter.h"
 #include "platform/WinTypes.h"
 
 namespace BOOLEANEXPRESSION {
@@ -17,6 +18,9 @@ struct RegexOptions {
     bool perlSyntax = true;  // false: POSIX extended syntax
     bool ignoreCase = false;
     bool collate = false;  // ranges follow the locale's collation
+    // Texts lacking a literal that every match holds are answered without the matcher; off only to
+    // hold the filtered search against the plain one.
+    bool prefilter = true;
 };
 
 // Receives the matches of one search in order: position and length in units of the text.
@@ -42,7 +46,8 @@ public:
     // Finds the successive matches in the whole text; after an empty match the next one may not be
     // empty at the same place. Each goes to the receiver; without a receiver the search stops at the
     // first. True when there was one. Throws std::runtime_error when the matcher gives up on an
-    // expression too complex for the text.
+    // expression too complex for the text; a text without the literals of every match is answered
+    // before the matcher runs.
     bool Search(View text, IRegexMatchReceiver* receiver) const;
 
     // Whether the collation option is in force.
@@ -54,10 +59,11 @@ public:
 
 private:
     struct Compiled;
-    CRegularExpression(std::unique_ptr<Compiled> compiled, bool collating);
+    CRegularExpression(std::unique_ptr<Compiled> compiled, bool collating, CRegexPrefilter<Char> prefilter);
 
     std::unique_ptr<Compiled> compiled_;
     bool collating_;
+    CRegexPrefilter<Char> prefilter_;
 };
 
 // A receiver made of a callable taking (position, length).

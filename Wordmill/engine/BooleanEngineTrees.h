@@ -81,14 +81,16 @@ public:
 
     // Calls match(root, text) with the tree of the line's width and the line's text, folded unless
     // matching is case-sensitive, and returns its answer; E_FAIL for a line in another code page, or
-    // for an ANSI line that cannot be converted when its wide form is needed.
-    template <typename Match>
-    HRESULT WithTreeOf(INTERNAL_IFC::ISearchLine& line, Match&& match)
+    // for an ANSI line that cannot be converted when its wide form is needed. When matching ignores
+    // case and a line-mode root decides the line false before the fold (RejectsUnfolded), the line is
+    // not folded and rejected(root) answers instead.
+    template <typename Match, typename Rejected>
+    HRESULT WithTreeOf(INTERNAL_IFC::ISearchLine& line, Match&& match, Rejected&& rejected)
     {
         CStringX& record = line.TextRecord();
         switch (record.GetCodePage()) {
             case CStringX::kWideOnly:
-                return match(rootW_, Prepare(record.GetWideText(), lowerW_));
+                return Decide(rootW_, record.GetWideText(), lowerW_, match, rejected);
             case CStringX::kAnsiCodePage:
                 if (narrowLosesText_) {
                     // The wide form is kept in the record, so the line is converted once.
@@ -96,9 +98,9 @@ public:
                     const HRESULT converted = Boundary(__FILE__, [&] { wide = &record.GetWideText(); });
                     if (FAILED(converted))
                         return converted;
-                    return match(rootW_, Prepare(*wide, lowerW_));
+                    return Decide(rootW_, *wide, lowerW_, match, rejected);
                 }
-                return match(rootA_, Prepare(record.GetNarrowText(), lowerA_));
+                return Decide(rootA_, record.GetNarrowText(), lowerA_, match, rejected);
             default:
                 return E_FAIL;
         }
@@ -110,13 +112,16 @@ public:
     const CStringW& GetExpression() const { return expression_; }
 
 private:
-    template <typename String>
-    const String& Prepare(const String& text, String& buffer) const
+    template <typename Root, typename String, typename Match, typename Rejected>
+    HRESULT Decide(Root& root, const String& text, String& buffer, Match& match, Rejected& rejected)
     {
         if (caseSensitive_)
-            return text;
+            return match(root, text);
+        if constexpr (requires { root.RejectsUnfolded(text); })
+            if (root.RejectsUnfolded(text))
+                return rejected(root);
         CopyLowerCase(text, buffer);
-        return buffer;
+        return match(root, buffer);
     }
 
     // Position i of the copy stands for position i of the text, so hits found in it are valid in the
@@ -128,8 +133,7 @@ private:
     }
     static void CopyLowerCase(const CStringW& source, CStringW& destination)
     {
-        destination.str().assign(source.str());
-        BOOLEANEXPRESSION::CCharFuncW::MakeLower(destination);
+        BOOLEANEXPRESSION::CCharFuncW::CopyLower(source, destination);
     }
 
     static bool LosesTextInAnsi(const CStringW& expression)

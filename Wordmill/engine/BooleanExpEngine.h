@@ -57,11 +57,19 @@ public:
         return trees_.GetRootW().GetChildren(*out);
     }
 
-    bool ShouldContinue() override { return !currentRoot_ || currentRoot_->IsActive(); }
+    // Asked after every line: the current root is one of the two final root types, so no virtual call.
+    bool ShouldContinue() override
+    {
+        if (!currentRoot_)
+            return true;
+        if (currentRoot_ == &trees_.GetRootA())
+            return trees_.GetRootA().IsActive();
+        return trees_.GetRootW().IsActive();
+    }
 
 private:
     using Base::currentRoot_;
-    using Base::TermsOutsideMatch;
+    using Base::HitTermsOutsideMatch;
     using Base::trees_;
 
     template <typename Root, typename String>
@@ -84,9 +92,8 @@ private:
         // Operands that evaluation skipped search the line now, so that their hits are recorded too.
         root.GetLineStatus(line, text);
         // The tree that decided this line, whichever width the first line had.
-        const std::vector<int>& outside = TermsOutsideMatch(&root);
         CTextLineHits& hits = line->HitList();
-        hits.RemoveHitsOfTerms(outside);
+        hits.RemoveHitsOfTerms(HitTermsOutsideMatch(&root, hits));
         // What no NEAR confirmed takes no part either, also when no term was collected.
         std::erase_if(hits, [](const CTextLineHitPtr& hit) { return hit->GetStatus() != HitStatus::Confirmed; });
     }

@@ -12,6 +12,8 @@
 //
 // Ownership and threads: as the engine's.
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,8 @@ public:
     HRESULT SetExpression(const CStringW& expression, bool caseSensitive, int /*reserved*/, CStringW* errorText,
                           INTERNAL_IFC::ISearchTermProvider* terms) override
     {
+        for (auto& places : termPlaces_)
+            places.reset();
         return trees_.Compile(expression, caseSensitive, errorText, terms, __FILE__);
     }
     // An empty expression matches every line and changes nothing.
@@ -39,11 +43,20 @@ public:
     {
         if (trees_.GetExpression().IsEmpty())
             return INTERNAL_IFC::SEARCH_S_MATCH;
-        return trees_.WithTreeOf(*line, [&](auto& root, const auto& text) {
-            if (!currentRoot_)
-                currentRoot_ = &root;
-            return Self().MatchTree(root, line, text);
-        });
+        return trees_.WithTreeOf(
+            *line,
+            [&](auto& root, const auto& text) {
+                if (!currentRoot_)
+                    currentRoot_ = &root;
+                return Self().MatchTree(root, line, text);
+            },
+            // Only line-mode roots decide a line before its fold; their engine answers S_OK for a
+            // line that does not match.
+            [&](auto& root) -> HRESULT {
+                if (!currentRoot_)
+                    currentRoot_ = &root;
+                return S_OK;
+            });
     }
     CStringW GetExpression() override { return trees_.GetExpression(); }
     // By the engine's copy constructor.
@@ -83,6 +96,20 @@ protected:
         return termVisitor_->GetTermIndexes();
     }
 
+    // Of the terms whose hits a found line holds, those TermsOutsideMatch would list: after every found
+    // line, at the cost of its hits and not of every term. The list is the engine's until the next call.
+    const std::vector<int>& HitTermsOutsideMatch(INTERNAL_IFC::IOperandExpression* root, const CTextLineHits& hits)
+    {
+        auto places = std::find_if(std::begin(termPlaces_), std::end(termPlaces_),
+                                   [&](const auto& p) { return !p || p->Root() == root; });
+        if (places == std::end(termPlaces_))
+            places = std::begin(termPlaces_);
+        if (!*places || (*places)->Root() != root)
+            *places = std::make_unique<BOOLEANEXPRESSION::CTermPlaces>(root);
+        (*places)->TermsOutsideMatch(hits, hitTermsOutside_);
+        return hitTermsOutside_;
+    }
+
     CBooleanEngineTrees<Node, Kind> trees_;
     // The tree of the width of the first line matched since the engine last let it go; null until then.
     INTERNAL_IFC::IOperandBase* currentRoot_ = nullptr;
@@ -93,4 +120,7 @@ private:
     Engine& Self() { return static_cast<Engine&>(*this); }
 
     std::unique_ptr<BOOLEANEXPRESSION::CExtractTermListVisitor> termVisitor_;
+    // One for each width's tree, made at its first found line after the expression was set.
+    std::unique_ptr<BOOLEANEXPRESSION::CTermPlaces> termPlaces_[2];
+    std::vector<int> hitTermsOutside_;
 };

@@ -1,11 +1,24 @@
 #include "Wordmill/linelist/LineMgr.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "Wordmill/linelist/LineList.h"
 #include "Wordmill/linelist/SearchLine.h"
 #include "Wordmill/linelist/TextLine.h"
 #include "Wordmill/linelist/TextLineSurrounding.h"
+
+// The parts are handed out as shared pointers into the block, each keeping all of it alive. A part
+// holding such a pointer would keep itself: so the line's hit manager, which the line holds, has an
+// allocation of its own.
+struct CLineMgr::CFoundLineParts {
+    CFoundLineParts(int linesBefore, int linesAfter) : before(linesBefore), after(linesAfter) {}
+
+    INTERNAL_LINELIST::CLineList before;
+    INTERNAL_LINELIST::CLineList after;
+    std::optional<INTERNAL_LINELIST::CTextLine> line;
+};
 
 CLineMgr::CLineMgr(INTERNAL_IFC::ILineList* target, int linesBefore, int linesAfter, int maxLineLength)
     : target_(target),
@@ -32,54 +45,43 @@ void CLineMgr::AddLine(int lineNumber, int, const CStringW& text)
     Push({line.get(), line});
 }
 
-void CLineMgr::PushLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line)
-{
-    Push({line.get(), nullptr});
-}
-
 void CLineMgr::Push(CRingLine pushed)
 {
     INTERNAL_IFC::ISearchLine* line = pushed.line;
     ring_.push_back(std::move(pushed));  // a ring without room keeps nothing
     for (auto at = afterQueue_.begin(); at != afterQueue_.end();) {
-        CFoundLine& found = **at;
+        CFoundLine& found = *at;
+        auto& after = found.parts->after;
         if (found.line.get() != line)
-            found.linesAfter->AddLine(line->GetTextLine(maxLineLength_));
-        if (found.linesAfter->GetCount() < linesAfter_) {
+            after.AddLine(line->GetTextLine(maxLineLength_));
+        if (after.GetCount() < linesAfter_) {
             ++at;
             continue;
         }
-        const auto complete = *at;
+        CFoundLine complete = std::move(found);
         at = afterQueue_.erase(at);
-        SubmitFoundLine(complete);
+        SubmitFoundLine(std::move(complete));
     }
-}
-
-std::shared_ptr<INTERNAL_IFC::ILineList> CLineMgr::CopyLinesBefore()
-{
-    auto lines = std::make_shared<INTERNAL_LINELIST::CLineList>(linesBefore_);
-    for (const auto& before : ring_)
-        lines->AddLine(before.line->GetTextLine(maxLineLength_));
-    return lines;
 }
 
 void CLineMgr::AddFoundLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line, int columnOffset)
 {
-    auto found = std::make_shared<CFoundLine>(
-        CFoundLine{CopyLinesBefore(), std::make_shared<INTERNAL_LINELIST::CLineList>(linesAfter_), line, columnOffset});
+    CFoundLine found{std::make_shared<CFoundLineParts>(linesBefore_, linesAfter_), line, columnOffset};
+    for (const auto& before : ring_)
+        found.parts->before.AddLine(before.line->GetTextLine(maxLineLength_));
     if (linesAfter_ > 0 && !line->IsFileNameLine())
         afterQueue_.push_back(std::move(found));
     else
-        SubmitFoundLine(found);
+        SubmitFoundLine(std::move(found));
 }
 
 // Found lines reach the list in the order they were found: a pending line holds back every later one.
-void CLineMgr::SubmitFoundLine(const std::shared_ptr<CFoundLine>& found)
+void CLineMgr::SubmitFoundLine(CFoundLine&& found)
 {
-    while (!decisionQueue_.empty() && Decide(*decisionQueue_.front()))
+    while (!decisionQueue_.empty() && Decide(decisionQueue_.front()))
         decisionQueue_.pop_front();
-    if (!decisionQueue_.empty() || !Decide(*found))
-        decisionQueue_.push_back(found);
+    if (!decisionQueue_.empty() || !Decide(found))
+        decisionQueue_.push_back(std::move(found));
 }
 
 bool CLineMgr::Decide(const CFoundLine& found)
@@ -96,24 +98,26 @@ void CLineMgr::CompleteFoundLine(const CFoundLine& found)
 {
     auto& line = *found.line;
     const CTextLineHits* hits = line.HasHits() ? line.FindHitList() : nullptr;
-    auto hitLine = std::make_shared<INTERNAL_LINELIST::CTextLine>(line.GetLineNumber(), line.GetAltLineNumber(),
-                                                                  line.TextRecord().GetWideText(), maxLineLength_,
-                                                                  found.columnOffset, hits);
+    const auto& parts = found.parts;
+    auto& hitLine = parts->line.emplace(line.GetLineNumber(), line.GetAltLineNumber(), line.TextRecord().GetWideText(),
+                                        maxLineLength_, found.columnOffset, hits);
     if (target_)
-        target_->AddLine(
-            std::make_shared<INTERNAL_LINELIST::CTextLineSurrounding>(hitLine, found.linesBefore, found.linesAfter));
+        target_->AddLine(std::make_shared<INTERNAL_LINELIST::CTextLineSurrounding>(
+            std::shared_ptr<INTERNAL_IFC::ITextLine>(parts, &hitLine),
+            std::shared_ptr<INTERNAL_IFC::ILineList>(parts, &parts->before),
+            std::shared_ptr<INTERNAL_IFC::ILineList>(parts, &parts->after)));
 }
 
 // Whatever was pending at the end stays unmatched; the lines found after it are completed regardless.
 void CLineMgr::Flush()
 {
     for (const auto& found : decisionQueue_)
-        if (found->line->GetMatchState() == LineStatus::Match)
-            CompleteFoundLine(*found);
+        if (found.line->GetMatchState() == LineStatus::Match)
+            CompleteFoundLine(found);
     decisionQueue_.clear();
     for (const auto& found : afterQueue_)
-        if (found->line->GetMatchState() == LineStatus::Match)
-            CompleteFoundLine(*found);
+        if (found.line->GetMatchState() == LineStatus::Match)
+            CompleteFoundLine(found);
     afterQueue_.clear();
     ring_.clear();
 }

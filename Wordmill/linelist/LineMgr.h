@@ -27,17 +27,23 @@ public:
     // borrowed, not shared, so that a line that matches nothing costs no reference count: the caller
     // keeps it alive and unchanged until lines-before further lines were pushed (a pool of
     // lines-before + lines-after + 1 lines used in turn does), or until Flush.
-    void PushLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line);
+    void PushLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line)
+    {
+        // Most lines reach neither a ring nor a found line waiting for its lines after.
+        if (linesBefore_ > 0 || !afterQueue_.empty())
+            Push({line.get(), nullptr});
+    }
 
 private:
+    // A found line's display line and its lines around, in one allocation.
+    struct CFoundLineParts;
     struct CFoundLine {
-        std::shared_ptr<INTERNAL_IFC::ILineList> linesBefore;
-        std::shared_ptr<INTERNAL_IFC::ILineList> linesAfter;
+        std::shared_ptr<CFoundLineParts> parts;
         // The search line itself, read when the found line is completed.
         std::shared_ptr<INTERNAL_IFC::ISearchLine> line;
         int columnOffset;
     };
-    using FoundLines = std::list<std::shared_ptr<CFoundLine>>;
+    using FoundLines = std::list<CFoundLine>;
 
     // One of the last lines pushed; owned only when the manager made it (AddLine).
     struct CRingLine {
@@ -46,8 +52,7 @@ private:
     };
 
     void Push(CRingLine pushed);
-    std::shared_ptr<INTERNAL_IFC::ILineList> CopyLinesBefore();
-    void SubmitFoundLine(const std::shared_ptr<CFoundLine>& found);
+    void SubmitFoundLine(CFoundLine&& found);
     // Completes a decided match and drops a decided miss; false for a pending line, which stays.
     bool Decide(const CFoundLine& found);
     void CompleteFoundLine(const CFoundLine& found);

@@ -45,6 +45,7 @@ public:
     std::shared_ptr<INTERNAL_IFC::ITextLine> Clone() override;
     bool IsFileNameLine() override { return lineNumber_ == kFileNameLineNumber; }
     INTERNAL_IFC::ITextLineSurrounding* GetSurrounding() override { return nullptr; }
+    std::u16string_view BorrowText() override { return text_.view(); }
 
 private:
     CTextLine(const CTextLine& source);

@@ -58,25 +58,22 @@ void CopyHits(const CTextLineHits& from, CTextLineHits& out)
 CTextLineHitListMgr::CTextLineHitListMgr(const CTextLineHits* hits)
 {
     if (hits) {
-        all_ = std::make_shared<CTextLineHits>(CTextLineHits::HitsOnly{}, hits->begin(), hits->end());
+        all_.assign(hits->begin(), hits->end());
         sorted_ = false;
         Sort();
     } else {
-        all_ = std::make_shared<CTextLineHits>(CTextLineHits::HitsOnly{});
-        merged_ = std::make_shared<CTextLineHits>(CTextLineHits::HitsOnly{});
+        merged_.emplace(CTextLineHits::HitsOnly{});
     }
 }
 
 CTextLineHitListMgr::CTextLineHitListMgr(const CTextLineHitListMgr& source)
-    : all_(std::make_shared<CTextLineHits>(*source.all_)),
-      merged_(source.merged_ ? std::make_shared<CTextLineHits>(*source.merged_) : nullptr),
-      sorted_(source.sorted_)
+    : all_(source.all_), merged_(source.merged_), sorted_(source.sorted_)
 {
 }
 
 int CTextLineHitListMgr::GetHits(CTextLineHits& out)
 {
-    CopyHits(*all_, out);
+    CopyHits(all_, out);
     return static_cast<int>(out.size());
 }
 
@@ -112,7 +109,7 @@ int CTextLineHitListMgr::GetHitCount(int* lastTermId)
 LONGLONG CTextLineHitListMgr::GetMemoryUsage()
 {
     const auto slots =
-        static_cast<LONGLONG>(all_->capacity()) + (merged_ ? static_cast<LONGLONG>(merged_->capacity()) : 0);
+        static_cast<LONGLONG>(all_.capacity()) + (merged_ ? static_cast<LONGLONG>(merged_->capacity()) : 0);
     return kBytesPerHitSlot * slots + kManagerBytes;
 }
 
@@ -128,9 +125,9 @@ std::shared_ptr<CTextLineHitListMgr> CTextLineHitListMgr::CloneMgr() const
 
 bool CTextLineHitListMgr::KeepStatus2Hits()
 {
-    if (all_->empty())
+    if (all_.empty())
         return false;
-    if (std::erase_if(*all_, [](const CTextLineHitPtr& hit) { return hit->GetStatus() != HitStatus::Confirmed; }) == 0)
+    if (std::erase_if(all_, [](const CTextLineHitPtr& hit) { return hit->GetStatus() != HitStatus::Confirmed; }) == 0)
         return false;
     DropMergedHits();
     return true;
@@ -138,7 +135,7 @@ bool CTextLineHitListMgr::KeepStatus2Hits()
 
 bool CTextLineHitListMgr::RemoveHitsOfTerms(const std::vector<int>& termIndexes)
 {
-    if (all_->empty() || !all_->RemoveHitsOfTerms(termIndexes))
+    if (all_.empty() || !all_.RemoveHitsOfTerms(termIndexes))
         return false;
     DropMergedHits();
     return true;
@@ -146,20 +143,20 @@ bool CTextLineHitListMgr::RemoveHitsOfTerms(const std::vector<int>& termIndexes)
 
 bool CTextLineHitListMgr::IsEmpty()
 {
-    return all_->empty();
+    return all_.empty();
 }
 
 CTextLineHits& CTextLineHitListMgr::SortedHits()
 {
     Sort();
-    return *all_;
+    return all_;
 }
 
 void CTextLineHitListMgr::Sort()
 {
     if (sorted_)
         return;
-    std::sort(all_->begin(), all_->end(), HitPrecedes);
+    std::sort(all_.begin(), all_.end(), HitPrecedes);
     sorted_ = true;
 }
 
@@ -168,12 +165,11 @@ void CTextLineHitListMgr::BuildMergedHits()
     if (merged_)
         return;
     Sort();
-    auto merged = std::make_shared<CTextLineHits>(CTextLineHits::HitsOnly{});
-    merged->reserve(all_->size());
-    for (const auto& hit : *all_)
-        MergeHit(*merged, *hit);
-    merged->shrink_to_fit();
-    merged_ = std::move(merged);
+    CTextLineHits& merged = merged_.emplace(CTextLineHits::HitsOnly{});
+    merged.reserve(all_.size());
+    for (const auto& hit : all_)
+        MergeHit(merged, *hit);
+    merged.shrink_to_fit();
 }
 
 const std::shared_ptr<CTextLineHitListMgr>& SharedEmptyHitListMgr()

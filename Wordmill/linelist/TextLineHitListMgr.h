@@ -3,6 +3,7 @@
 // without overlaps, built on first use and dropped whenever the hits change.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "wordmill/Hits.h"
@@ -36,8 +37,8 @@ private:
     void BuildMergedHits();
     void Sort();
 
-    std::shared_ptr<CTextLineHits> all_;
-    std::shared_ptr<CTextLineHits> merged_;
+    CTextLineHits all_{CTextLineHits::HitsOnly{}};
+    std::optional<CTextLineHits> merged_;
     bool sorted_ = true;
 };
 

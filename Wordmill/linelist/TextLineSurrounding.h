@@ -31,6 +31,7 @@ public:
     std::shared_ptr<INTERNAL_IFC::ITextLine> Clone() override;
     bool IsFileNameLine() override { return hitLine_->IsFileNameLine(); }
     INTERNAL_IFC::ITextLineSurrounding* GetSurrounding() override { return this; }
+    std::u16string_view BorrowText() override { return hitLine_->BorrowText(); }
 
     std::shared_ptr<INTERNAL_IFC::ILineList> GetLinesBefore() override { return linesBefore_; }
     std::shared_ptr<INTERNAL_IFC::ILineList> GetLinesAfter() override { return linesAfter_; }

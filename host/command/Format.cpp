@@ -1,7 +1,12 @@
 #include "Format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cstddef>
+#include <iterator>
+#include <limits>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,25 +39,10 @@ void AppendColored(std::string& out, bool color, const char* start, std::string_
         out += kColorEnd;
 }
 
-// One line, or one piece of a line, as the list holds it.
-struct Piece {
-    struct Hit {
-        int start;
-        int length;
-        int term;
-    };
-    int number;
-    int column;
-    std::u16string text;
-    bool found;
-    std::vector<Hit> hits;
-};
-
-// A found line with the lines around it, as the list holds them.
-struct Block {
-    std::vector<Piece> pieces;
-    int before = 0;
-    int after = 0;
+struct Hit {
+    int start;
+    int length;
+    int term;
 };
 
 }  // namespace
@@ -82,51 +72,29 @@ std::string CFormat::GroupSeparator() const
 
 namespace {
 
-std::vector<Piece::Hit> HitsOf(INTERNAL_IFC::ITextLine& line)
+// Appends the hits of a found line, by start, moved on by shift.
+void AppendHits(std::vector<Hit>& spans, INTERNAL_IFC::ITextLine& line, int shift)
 {
-    CTextLineHitList<CTextLineHitPtr> hits;
+    CTextLineHitList<CTextLineHitPtr> hits{CTextLineHitList<CTextLineHitPtr>::HitsOnly{}};
     line.GetHitListMgr()->GetHits(hits);
-    std::vector<Piece::Hit> spans;
+    const auto first = spans.size();
     for (const auto& hit : hits) {
         const auto& term = hit->GetTerm();
-        spans.push_back({hit->GetStart(), hit->GetLength(), term ? term->GetIndex() : 0});
+        spans.push_back({hit->GetStart() + shift, hit->GetLength(), term ? term->GetIndex() : 0});
     }
-    std::sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
-    return spans;
+    std::sort(spans.begin() + static_cast<std::ptrdiff_t>(first), spans.end(),
+              [](const auto& a, const auto& b) { return a.start < b.start; });
 }
 
-// Only colour shows the hits: without it they are not read.
-void AddPlain(std::vector<Piece>& pieces, INTERNAL_IFC::ITextLine& line, bool found, bool color)
-{
-    pieces.push_back({line.GetLineNumber(), line.GetColumnOffset(), line.GetText().str(), found,
-                      found && color ? HitsOf(line) : std::vector<Piece::Hit>()});
-}
-
-void AddAll(std::vector<Piece>& pieces, INTERNAL_IFC::ILineList& lines)
-{
-    for (int i = 0; i < lines.GetCount(); ++i)
-        if (const auto line = lines.GetAt(i))
-            AddPlain(pieces, *line, false, false);
-}
-
-bool Before(const Piece& a, int number, int column)
-{
-    return a.number < number || (a.number == number && a.column <= column);
-}
-
-}  // namespace
-
-namespace {
 // Hits that overlap an earlier one keep only what is left of them.
-void AppendText(std::string& out, bool color, const Piece& line)
+void AppendText(std::string& out, bool color, std::u16string_view text, const std::vector<Hit>& hits)
 {
-    const std::u16string_view text = line.text;
     if (!color) {
         AppendUtf8(out, text);
         return;
     }
     size_t at = 0;
-    for (const Piece::Hit& hit : line.hits) {
+    for (const Hit& hit : hits) {
         const size_t start = std::clamp<size_t>(static_cast<size_t>(std::max(hit.start, 0)), at, text.size());
         const size_t end = std::clamp<size_t>(
             static_cast<size_t>(std::max(hit.start, 0)) + static_cast<size_t>(std::max(hit.length, 0)), start,
@@ -142,78 +110,130 @@ void AppendText(std::string& out, bool color, const Piece& line)
     AppendUtf8(out, text.substr(at));
 }
 
-void AppendLine(std::string& out, bool color, const std::string& display, const Piece& line)
+void AppendNumber(std::string& out, int number)
 {
-    const std::string_view separator(line.found ? &kFoundSeparator : &kAroundSeparator, 1);
-    AppendColored(out, color, kColorPath, display);
-    AppendColored(out, color, kColorSeparator, separator);
-    AppendColored(out, color, kColorNumber, std::to_string(line.number));
-    AppendColored(out, color, kColorSeparator, separator);
-    AppendText(out, color, line);
-    out += '\n';
+    char digits[std::numeric_limits<int>::digits10 + 2];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    out.append(digits, static_cast<size_t>(end - digits));
 }
+
+bool Before(int number, int column, int lastNumber, int lastColumn)
+{
+    return number < lastNumber || (number == lastNumber && column <= lastColumn);
+}
+
+// The lines of one file in the order they are shown, each written once it is complete: the pieces of
+// a line already shown join it, whichever found line brought them, and a piece that lies before
+// what was shown is skipped.
+class CShownLines final {
+public:
+    CShownLines(std::string& out, const std::string& display, bool color, std::string_view groupSeparator)
+        : out_(out), display_(display), color_(color), groupSeparator_(groupSeparator)
+    {
+    }
+    CShownLines(const CShownLines&) = delete;
+    CShownLines& operator=(const CShownLines&) = delete;
+
+    // A new line shown starts a group when startsGroup says so for its number. False when the piece
+    // was skipped.
+    template <typename StartsGroup>
+    bool Add(INTERNAL_IFC::ITextLine& piece, bool found, StartsGroup startsGroup)
+    {
+        const int number = piece.GetLineNumber();
+        const int column = piece.GetColumnOffset();
+        if (any_ && Before(number, column, number_, column_))
+            return false;
+        column_ = column;
+        if (!any_ || number_ != number) {
+            Write();
+            startsGroup_ = startsGroup(number);
+            number_ = number;
+            found_ = false;
+            any_ = true;
+        }
+        const int shift = static_cast<int>(text_.size());
+        if (found && color_)
+            AppendHits(hits_, piece, shift);
+        text_ += piece.BorrowText();
+        found_ = found_ || found;
+        return true;
+    }
+    bool Any() const { return any_; }
+    int LastNumber() const { return number_; }
+    // Writes the line still gathered.
+    void Write()
+    {
+        if (!any_)
+            return;
+        if (startsGroup_)
+            out_ += groupSeparator_;
+        const std::string_view separator(found_ ? &kFoundSeparator : &kAroundSeparator, 1);
+        AppendColored(out_, color_, kColorPath, display_);
+        AppendColored(out_, color_, kColorSeparator, separator);
+        if (color_)
+            out_ += kColorNumber;
+        AppendNumber(out_, number_);
+        if (color_)
+            out_ += kColorEnd;
+        AppendColored(out_, color_, kColorSeparator, separator);
+        AppendText(out_, color_, text_, hits_);
+        out_ += '\n';
+        text_.clear();
+        hits_.clear();
+    }
+
+private:
+    std::string& out_;
+    const std::string& display_;
+    bool color_;
+    std::string_view groupSeparator_;
+    bool any_ = false;
+    int number_ = 0;
+    int column_ = INT_MIN;
+    bool found_ = false;
+    bool startsGroup_ = false;
+    std::u16string text_;
+    std::vector<Hit> hits_;
+};
 
 }  // namespace
 
+// A group ends before a found line whose lines neither overlap nor follow on: the first line it
+// shows lies beyond the line after the last one shown, and neither side's lines were cut short.
 std::string CFormat::Lines(const std::string& display, INTERNAL_IFC::ILineList& lines) const
 {
-    std::vector<Block> blocks;
+    std::string out;
+    const std::string separator = GroupSeparator();
+    CShownLines shown(out, display, color_, separator);
+    bool hasPrevious = false;
+    int previousAfter = 0;
     for (int i = 0; i < lines.GetCount(); ++i) {
         const auto line = lines.GetAt(i);
         if (!line || line->IsFileNameLine())
             continue;
-        Block block;
-        if (auto* around = line->GetSurrounding()) {
-            block.before = around->GetLinesBefore()->GetCount();
-            block.after = around->GetLinesAfter()->GetCount();
-            AddAll(block.pieces, *around->GetLinesBefore());
-            AddPlain(block.pieces, *line, true, color_);
-            AddAll(block.pieces, *around->GetLinesAfter());
-        } else {
-            AddPlain(block.pieces, *line, true, color_);
-        }
-        blocks.push_back(std::move(block));
-    }
-
-    // One entry per line shown, in order; a piece of a line already shown joins it, whichever found
-    // line brought it. A group ends before a found line whose lines neither overlap nor follow on.
-    struct Shown {
-        Piece line;
-        bool startsGroup;
-    };
-    std::vector<Shown> shown;
-    int lastColumn = INT_MIN;
-    const Block* previous = nullptr;
-    for (Block& block : blocks) {
-        const int printedBefore = shown.empty() ? INT_MIN : shown.back().line.number;
+        auto* around = line->GetSurrounding();
+        const auto linesBefore = around ? around->GetLinesBefore() : nullptr;
+        const auto linesAfter = around ? around->GetLinesAfter() : nullptr;
+        const int before = linesBefore ? linesBefore->GetCount() : 0;
+        const int after = linesAfter ? linesAfter->GetCount() : 0;
+        const int printedBefore = shown.Any() ? shown.LastNumber() : INT_MIN;
         bool first = true;
-        for (Piece& piece : block.pieces) {
-            if (!shown.empty() && Before(piece, shown.back().line.number, lastColumn))
-                continue;
-            lastColumn = piece.column;
-            if (!shown.empty() && shown.back().line.number == piece.number) {
-                Piece& line = shown.back().line;
-                const int shift = static_cast<int>(line.text.size());
-                for (Piece::Hit hit : piece.hits) {
-                    hit.start += shift;
-                    line.hits.push_back(hit);
-                }
-                line.text += piece.text;
-                line.found = line.found || piece.found;
-            } else {
-                const bool apart = first && previous && block.before == linesBefore_ &&
-                                   previous->after == linesAfter_ && piece.number > printedBefore + 1;
-                shown.push_back({std::move(piece), apart});
-            }
-            first = false;
-        }
-        previous = &block;
+        const auto add = [&](INTERNAL_IFC::ITextLine& piece, bool found) {
+            const bool canStartGroup = first && hasPrevious && before == linesBefore_ && previousAfter == linesAfter_;
+            if (shown.Add(piece, found, [&](int number) { return canStartGroup && number > printedBefore + 1; }))
+                first = false;
+        };
+        const auto addAll = [&](INTERNAL_IFC::ILineList* list) {
+            for (int j = 0; list && j < list->GetCount(); ++j)
+                if (const auto piece = list->GetAt(j))
+                    add(*piece, false);
+        };
+        addAll(linesBefore.get());
+        add(*line, true);
+        addAll(linesAfter.get());
+        hasPrevious = true;
+        previousAfter = after;
     }
-    std::string out;
-    for (const Shown& line : shown) {
-        if (line.startsGroup)
-            out += GroupSeparator();
-        AppendLine(out, color_, display, line.line);
-    }
+    shown.Write();
     return out;
 }

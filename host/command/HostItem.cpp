@@ -24,6 +24,25 @@ CFileItem::CFileItem(std::shared_ptr<CFolder> folder, Facts facts)
 {
 }
 
+CFileItem::CFileItem(std::shared_ptr<CFolder> folder, std::u16string name, FactsReader reader)
+    : folder_(std::move(folder)), reader_(std::move(reader))
+{
+    facts_.name = std::move(name);
+}
+
+const CFileItem::Facts& CFileItem::Read()
+{
+    std::call_once(read_, [this] {
+        if (!reader_)
+            return;
+        std::u16string name = std::move(facts_.name);
+        facts_ = reader_();
+        facts_.name = std::move(name);
+        reader_ = nullptr;
+    });
+    return facts_;
+}
+
 void CFileItem::Keep(std::shared_ptr<INTERNAL_IFC::ILineList> lines,
                      std::shared_ptr<INTERNAL_IFC::ISearchContentStats> stats, std::string printed)
 {

@@ -3,7 +3,9 @@
 // the library what its result list sorts by, and keep what the command prints for a found file.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/CString.h"
@@ -39,16 +41,21 @@ public:
         FILETIME accessed{};
     };
 
-    CFileItem(std::shared_ptr<CFolder> folder, Facts facts);
+    // Reads the facts but the name, when they are first asked for.
+    using FactsReader = std::function<Facts()>;
 
-    std::int64_t GetTotal64() override { return facts_.size; }
+    CFileItem(std::shared_ptr<CFolder> folder, Facts facts);
+    // The facts but the name are read by reader on first request, from whichever thread asks.
+    CFileItem(std::shared_ptr<CFolder> folder, std::u16string name, FactsReader reader);
+
+    std::int64_t GetTotal64() override { return Read().size; }
     std::shared_ptr<INTERNAL_IFC::IContainerParent> GetParent() override { return folder_; }
 
     void GetName(CStringW* name) override { *name = CStringW(facts_.name); }
-    std::int64_t GetSize() override { return facts_.size; }
-    FILETIME GetModifiedTime() override { return facts_.modified; }
-    FILETIME GetCreatedTime() override { return facts_.created; }
-    FILETIME GetLastAccessTime() override { return facts_.accessed; }
+    std::int64_t GetSize() override { return Read().size; }
+    FILETIME GetModifiedTime() override { return Read().modified; }
+    FILETIME GetCreatedTime() override { return Read().created; }
+    FILETIME GetLastAccessTime() override { return Read().accessed; }
     bool IsFolder() override { return false; }
     int GetKind() override { return kFileKind; }
     void GetDisplayName(CStringW* name) override { *name = CStringW(facts_.name); }
@@ -68,8 +75,12 @@ public:
 private:
     static constexpr int kFileKind = 0;
 
+    const Facts& Read();
+
     std::shared_ptr<CFolder> folder_;
     Facts facts_;
+    FactsReader reader_;
+    std::once_flag read_;
     std::shared_ptr<INTERNAL_IFC::ILineList> lines_;
     std::shared_ptr<INTERNAL_IFC::ISearchContentStats> stats_;
     std::string printed_;

@@ -1,23 +1,34 @@
 #pragma once
-// The files the walk found, waiting for a worker thread. Any thread may call.
+// The files the walk found, waiting for a worker thread. Any thread may call. Files go in and come out
+// a few at a time: one lock per file, taken by the walk and every worker, was the search's most
+// contended lock.
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "Walk.h"
 
 class CJobQueue final {
 public:
-    void Push(FileJob job)
+    // The files the walk hands over at once.
+    static constexpr std::size_t kJobsPerPush = 16;
+
+    // Moves the jobs in and leaves jobs empty.
+    void Push(std::vector<FileJob>* jobs)
     {
+        if (jobs->empty())
+            return;
         bool wake = false;
         {
             std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
+            jobs_.insert(jobs_.end(), std::make_move_iterator(jobs->begin()), std::make_move_iterator(jobs->end()));
             wake = waiting_ > 0 && jobs_.size() >= kJobsPerWake;
         }
+        jobs->clear();
         if (wake)
             ready_.notify_one();
     }
@@ -30,8 +41,9 @@ public:
         }
         ready_.notify_all();
     }
-    // Waits for the next job; false once the queue is closed and empty.
-    bool Pop(FileJob* job)
+    // Waits for jobs and moves up to kJobsPerPop of them to the end of *jobs; false once the queue is
+    // closed and empty.
+    bool Pop(std::deque<FileJob>* jobs)
     {
         std::unique_lock lock(mutex_);
         if (jobs_.empty()) {
@@ -41,8 +53,15 @@ public:
         }
         if (jobs_.empty())
             return false;
-        *job = std::move(jobs_.front());
-        jobs_.pop_front();
+        const auto end = jobs_.begin() + static_cast<std::ptrdiff_t>(std::min(jobs_.size(), kJobsPerPop));
+        jobs->insert(jobs->end(), std::make_move_iterator(jobs_.begin()), std::make_move_iterator(end));
+        jobs_.erase(jobs_.begin(), end);
+        // The walk wakes one worker for each batch; a worker that leaves enough behind wakes the next,
+        // so that waking costs the walk one call at most.
+        const bool wakeNext = waiting_ > 0 && jobs_.size() >= kJobsPerWake;
+        lock.unlock();
+        if (wakeNext)
+            ready_.notify_one();
         return true;
     }
 
@@ -50,6 +69,8 @@ private:
     // A waiting worker is woken for a few files at once, not for each: waking one per file makes the
     // walk and the workers take turns on the processors, and the walk falls behind.
     static constexpr std::size_t kJobsPerWake = 16;
+    // Few enough that the last files still spread over the workers.
+    static constexpr std::size_t kJobsPerPop = 4;
 
     std::mutex mutex_;
     std::condition_variable ready_;

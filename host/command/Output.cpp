@@ -8,10 +8,20 @@
 namespace {
 
 constexpr char kErrorPrefix[] = "wordmill: ";
+// Gathered output is written once it reaches this size: few system calls, little memory.
+constexpr size_t kWriteThreshold = 256 * 1024;
 
 }  // namespace
 
-COutput::COutput(const CFormat& format, std::atomic<bool>& stop) : format_(format), stop_(stop) {}
+COutput::COutput(const CFormat& format, std::atomic<bool>& stop)
+    : format_(format), stop_(stop), immediate_(isatty(STDOUT_FILENO) == 1)
+{
+}
+
+COutput::~COutput()
+{
+    Flush();
+}
 
 int COutput::WriteAll(int fd, std::string_view bytes)
 {
@@ -33,14 +43,25 @@ bool COutput::Write(const std::string& block)
     std::lock_guard lock(outMutex_);
     if (closed_)
         return false;
-    const std::string separator = written_ ? format_.GroupSeparator() : std::string();
-    int failure = WriteAll(STDOUT_FILENO, separator);
+    if (written_)
+        pending_ += format_.GroupSeparator();
+    pending_ += block;
+    written_ = true;
+    return (!immediate_ && pending_.size() < kWriteThreshold) || WritePending();
+}
+
+bool COutput::Flush()
+{
+    std::lock_guard lock(outMutex_);
+    return !closed_ && WritePending();
+}
+
+bool COutput::WritePending()
+{
+    const int failure = WriteAll(STDOUT_FILENO, pending_);
+    pending_.clear();
     if (failure == 0)
-        failure = WriteAll(STDOUT_FILENO, block);
-    if (failure == 0) {
-        written_ = true;
         return true;
-    }
     closed_ = true;
     stop_ = true;
     // A reader that went away ends the search quietly; anything else is an error.

@@ -15,12 +15,19 @@ void WriteError(std::string_view message);
 
 class COutput final {
 public:
-    // stop is set once standard output is closed.
+    // stop is set once standard output is closed. Output to a terminal is written at once; to a file
+    // or a pipe it is gathered into large writes, and Flush writes the rest.
     COutput(const CFormat& format, std::atomic<bool>& stop);
+    // Writes what is left; a failure then is reported as Flush reports it.
+    ~COutput();
+    COutput(const COutput&) = delete;
+    COutput& operator=(const COutput&) = delete;
 
-    // Writes one file's lines, after a group separator when groups are separated and something was
-    // written before. False once standard output is closed: the rest is dropped quietly.
+    // Takes one file's lines, after a group separator when groups are separated and something was
+    // taken before. False once standard output is closed: the rest is dropped quietly.
     bool Write(const std::string& block);
+    // Writes whatever was gathered; false once standard output is closed.
+    bool Flush();
     void Error(std::string_view message) { WriteError(message); }
     // Standard output failed for another reason than a reader that went away.
     bool Failed();
@@ -29,9 +36,14 @@ public:
     static int WriteAll(int fd, std::string_view bytes);
 
 private:
+    // The caller holds outMutex_.
+    bool WritePending();
+
     const CFormat& format_;
     std::atomic<bool>& stop_;
+    const bool immediate_;
     std::mutex outMutex_;
+    std::string pending_;
     bool written_ = false;
     bool closed_ = false;
     bool failed_ = false;

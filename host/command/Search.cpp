@@ -177,17 +177,27 @@ int RunSearch(const CommandLine& line)
     threads.reserve(workers.size());
     for (const auto& worker : workers)
         threads.emplace_back([&queue, &worker] { worker->Run(queue); });
-    CWalker walker([&queue](FileJob job) { queue.Push(std::move(job)); }, onError, policy, g_stop);
+    std::vector<FileJob> found;
+    found.reserve(CJobQueue::kJobsPerPush);
+    CWalker walker(
+        [&queue, &found](FileJob job) {
+            found.push_back(std::move(job));
+            if (found.size() == CJobQueue::kJobsPerPush)
+                queue.Push(&found);
+        },
+        onError, policy, g_stop);
     for (const std::string& typed : line.paths) {
         if (g_stop)
             break;
         walker.Walk(arguments->Resolve(typed));
     }
+    queue.Push(&found);
     queue.Close();
     for (std::thread& thread : threads)
         thread.join();
     if (run.results && !g_stop)
         PrintSorted(*run.results, output);
+    output.Flush();
 
     if (run.errors > 0 || output.Failed() || g_interrupted)
         return kExitError;

@@ -89,16 +89,45 @@ std::string ShownName(const std::string& display)
     return slash == std::string::npos ? display : display.substr(slash + 1);
 }
 
-void FillFileJob(FileJob* job, const std::string& absolutePosix, const struct statx& status)
+void FillNames(FileJob* job, const std::string& absolutePosix)
 {
     job->windowsPath = PosixPathToWindows(absolutePosix);
     job->shownName = Widen(ShownName(job->display));
     if (!job->folder)
         job->folder = std::make_shared<CFolder>(FolderPart(job->windowsPath));
+}
+
+void FillFileJob(FileJob* job, const std::string& absolutePosix, const struct statx& status)
+{
+    FillNames(job, absolutePosix);
     job->facts = FactsOf(status, LastComponent(job->windowsPath));
 }
 
 }  // namespace
+
+void NameFileJob(FileJob* job)
+{
+    if (job->pendingAbsolute.empty())
+        return;
+    FillNames(job, job->pendingAbsolute);
+    job->facts = {};
+    job->facts.name = LastComponent(job->windowsPath);
+    job->factsDeferred = true;
+    job->pendingAbsolute.clear();
+}
+
+CFileItem::Facts ReadFileFacts(const std::string& display)
+{
+    struct statx status {};
+    return StatusOf(display, false, &status) == 0 ? FactsOf(status, {}) : CFileItem::Facts{};
+}
+
+bool FileWentAway(const std::string& display)
+{
+    struct statx status {};
+    const int failure = StatusOf(display, false, &status);
+    return failure == ENOENT || (failure == 0 && !S_ISREG(status.stx_mode));
+}
 
 bool CompleteFileJob(FileJob* job, std::string* reason)
 {
@@ -191,6 +220,8 @@ void CWalker::ReadFolder(const Folder& folder, std::vector<Folder>* pending)
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
 
     std::vector<Folder> folders;
+    // An entry's name is one plain component: its absolute path is the folder's and the name.
+    const std::string absoluteFolder = AbsolutePosix(folder.display);
     for (const Entry& entry : entries) {
         if (stop_)
             return;
@@ -198,7 +229,7 @@ void CWalker::ReadFolder(const Folder& folder, std::vector<Folder>* pending)
             continue;
         const std::string display = Join(folder.display, entry.name);
         if (entry.type == DT_REG) {
-            AddPendingFile(display, folder.windows);
+            AddPendingFile(display, absoluteFolder, entry.name, folder.windows);
             continue;
         }
         struct statx status {};
@@ -226,11 +257,12 @@ void CWalker::AddFile(const std::string& display, std::shared_ptr<CFolder> folde
     onFile_(std::move(job));
 }
 
-void CWalker::AddPendingFile(const std::string& display, std::shared_ptr<CFolder> folder)
+void CWalker::AddPendingFile(const std::string& display, const std::string& absoluteFolder, const std::string& name,
+                             std::shared_ptr<CFolder> folder)
 {
     FileJob job;
     job.display = display;
     job.folder = std::move(folder);
-    job.pendingAbsolute = AbsolutePosix(display);
+    job.pendingAbsolute = Join(absoluteFolder, name);
     onFile_(std::move(job));
 }

@@ -24,12 +24,22 @@ struct FileJob {
     // Set when the walk left the file's status and names to the thread that searches it: the walk
     // stays ahead of the workers when it only reads folders.
     std::string pendingAbsolute;
+    // Set when facts holds the name alone: the rest is read from the file when first asked for.
+    bool factsDeferred = false;
 };
 
 // Reads the status and makes the names of a job the walk left pending; true at once for a complete
 // one. False when there is nothing to search: the file is gone or is no longer a regular file (no
 // reason), or its status cannot be read (the reason in *reason).
 bool CompleteFileJob(FileJob* job, std::string* reason);
+// Makes the names of a job the walk left pending and defers its status: a search that needs no facts
+// before the file is read saves the call. The file's own open then tells whether it is still there.
+void NameFileJob(FileJob* job);
+// The facts of a file as they are now, all zero when its status cannot be read.
+CFileItem::Facts ReadFileFacts(const std::string& display);
+// True when a file the walk found is gone or is no longer a regular file: nothing to search, nothing
+// to report.
+bool FileWentAway(const std::string& display);
 
 class CWalker final {
 public:
@@ -56,7 +66,9 @@ private:
     // folder may be empty: the file's own folder is made.
     void AddFile(const std::string& display, std::shared_ptr<CFolder> folder, const struct statx& status);
     // A file of a folder whose entry says it is regular: its status is read by CompleteFileJob.
-    void AddPendingFile(const std::string& display, std::shared_ptr<CFolder> folder);
+    // absoluteFolder: the folder's AbsolutePosix.
+    void AddPendingFile(const std::string& display, const std::string& absoluteFolder, const std::string& name,
+                        std::shared_ptr<CFolder> folder);
     std::string AbsolutePosix(const std::string& display) const;
 
     FileSink onFile_;

@@ -72,9 +72,16 @@ CWorker::CWorker(CSearchRun& run, std::shared_ptr<ITextLibData> text, std::share
 
 void CWorker::Run(CJobQueue& queue)
 {
-    FileJob job;
-    while (!run_.stop && queue.Pop(&job)) {
+    // A sorted search compares the facts as they were before the file was read (its access time
+    // among them); an unsorted one reads them only should the library ask.
+    const bool factsFirst = run_.results != nullptr;
+    std::deque<FileJob> jobs;
+    while (!run_.stop && (!jobs.empty() || queue.Pop(&jobs))) {
+        FileJob job = std::move(jobs.front());
+        jobs.pop_front();
         std::string reason;
+        if (!factsFirst)
+            NameFileJob(&job);
         if (CompleteFileJob(&job, &reason)) {
             Search(job);
         } else if (!reason.empty()) {
@@ -97,7 +104,10 @@ void CWorker::Search(const FileJob& job)
 {
     if (!NameMatches(job))
         return;
-    const auto item = std::make_shared<CFileItem>(job.folder, job.facts);
+    const auto item = job.factsDeferred
+                          ? std::make_shared<CFileItem>(job.folder, job.facts.name,
+                                                        [display = job.display] { return ReadFileFacts(display); })
+                          : std::make_shared<CFileItem>(job.folder, job.facts);
     const auto lines = WORDMILL::CreateLinelist(kMaxLinesPerFile);
     std::shared_ptr<ISearchContentStats> stats;
     const CErrorCapture capture;
@@ -105,6 +115,8 @@ void CWorker::Search(const FileJob& job)
     if (run_.stop)
         return;
     if (!stats || stats->HasErrorNotification()) {
+        if (job.factsDeferred && FileWentAway(job.display))
+            return;
         ++run_.errors;
         run_.output.Error(job.display + ": " + FailureReason(job, capture, stats.get()));
         return;

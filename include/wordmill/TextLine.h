@@ -12,6 +12,7 @@
 // The order of the operations in each interface is fixed (it is the virtual table's order).
 
 #include <memory>
+#include <string_view>
 
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
@@ -77,6 +78,9 @@ public:
     virtual bool IsFileNameLine() = 0;
     // The lines before and after a found line; null for a plain line. Borrowed from this line.
     virtual ITextLineSurrounding* GetSurrounding() = 0;
+    // GetText without the copy: borrowed from this line, valid while the line lives and its limits are
+    // not applied.
+    virtual std::u16string_view BorrowText() = 0;
 };
 
 }  // namespace INTERNAL_IFC

@@ -29,7 +29,52 @@ struct WideTables {
     WORD types[kWideTableSize];
     WCHAR lower[kWideTableSize];
     WCHAR upper[kWideTableSize];
+    // The lower case of the near blocks is their fixed distances (NearLower), and it folds none of
+    // the lower cases in them again: the fold may then take eight units of them at a time.
+    bool nearLowerByDistance;
 };
+
+// The near blocks: Latin-1 and the basic Cyrillic letters, where most text of the European
+// scripts lies. Their capitals lie a fixed distance below their small letters.
+constexpr WCHAR kLatin1End = 0x100;
+constexpr WCHAR kCyrillicFirst = 0x400;
+constexpr WCHAR kCyrillicEnd = 0x460;
+constexpr WCHAR kLatin1CapitalFirst = 0xC0;
+constexpr WCHAR kLatin1CapitalLast = 0xDE;
+constexpr WCHAR kMultiplicationSign = 0xD7;
+constexpr WCHAR kCyrillicCapitalFirst = 0x410;
+constexpr WCHAR kCyrillicCapitalLast = 0x42F;
+constexpr WCHAR kCyrillicExtraCapitalLast = 0x40F;
+constexpr WCHAR kCaseDistance = 0x20;
+constexpr WCHAR kCyrillicExtraCaseDistance = 0x50;
+
+constexpr bool InNearBlocks(WCHAR ch)
+{
+    return ch < kLatin1End || (ch >= kCyrillicFirst && ch < kCyrillicEnd);
+}
+
+constexpr WCHAR NearLower(WCHAR ch)
+{
+    if ((ch >= 'A' && ch <= 'Z') ||
+        (ch >= kLatin1CapitalFirst && ch <= kLatin1CapitalLast && ch != kMultiplicationSign) ||
+        (ch >= kCyrillicCapitalFirst && ch <= kCyrillicCapitalLast))
+        return ch + kCaseDistance;
+    if (ch >= kCyrillicFirst && ch <= kCyrillicExtraCapitalLast)
+        return ch + kCyrillicExtraCaseDistance;
+    return ch;
+}
+
+bool IsNearLowerByDistance(const WCHAR* lower)
+{
+    for (size_t i = 0; i < kWideTableSize; ++i) {
+        const auto ch = static_cast<WCHAR>(i);
+        if (InNearBlocks(ch) && lower[i] != NearLower(ch))
+            return false;
+        if (InNearBlocks(lower[i]) && NearLower(lower[i]) != lower[i])
+            return false;
+    }
+    return true;
+}
 
 bool IsHexDigit(UChar32 ch)
 {
@@ -84,6 +129,7 @@ const WideTables& Wide()
             built->lower[ch] = surrogate ? unit : SameWidth(ch, u_tolower(ch));
             built->upper[ch] = surrogate ? unit : SameWidth(ch, u_toupper(ch));
         }
+        built->nearLowerByDistance = IsNearLowerByDistance(built->lower);
         return built.release();
     }();
     return *tables;
@@ -162,6 +208,79 @@ DWORD MapWideInPlace(WCHAR* text, DWORD length, const WCHAR* table)
     for (DWORD i = 0; i < length; ++i)
         text[i] = table[text[i]];
     return length;
+}
+
+#if defined(__SSE2__)
+// Folds eight units to lower case by NearLower, when they all lie in the near blocks.
+class NearBlockFold {
+public:
+    // Reads eight units of text; false, writing nothing, when any lies outside the near blocks.
+    bool Fold(const WCHAR* text, WCHAR* out) const
+    {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const __m128i cyrillic = _mm_sub_epi16(units, cyrillicFirst_);
+        constexpr int kAllLanes = 0xFFFF;
+        if (_mm_movemask_epi8(_mm_or_si128(AtMost(units, latin1Last_), AtMost(cyrillic, cyrillicLast_))) != kAllLanes)
+            return false;
+        const __m128i latin1Capital =
+            _mm_andnot_si128(_mm_cmpeq_epi16(units, multiplicationSign_),
+                             AtMost(_mm_sub_epi16(units, latin1CapitalFirst_), latin1CapitalsLast_));
+        const __m128i capital = _mm_or_si128(
+            _mm_or_si128(AtMost(_mm_sub_epi16(units, asciiCapitalFirst_), asciiCapitalsLast_), latin1Capital),
+            AtMost(cyrillic, cyrillicCapitalsLast_));
+        const __m128i distance =
+            _mm_add_epi16(_mm_and_si128(capital, caseDistance_),
+                          _mm_and_si128(AtMost(cyrillic, cyrillicExtraCapitalsLast_), extraDistance_));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi16(units, distance));
+        return true;
+    }
+
+private:
+    // All ones in the lanes whose unit is at most last, unsigned.
+    static __m128i AtMost(__m128i units, __m128i last)
+    {
+        return _mm_cmpeq_epi16(_mm_subs_epu16(units, last), _mm_setzero_si128());
+    }
+    static __m128i Units(int value) { return _mm_set1_epi16(static_cast<short>(value)); }
+
+    const __m128i latin1Last_ = Units(kLatin1End - 1);
+    const __m128i cyrillicFirst_ = Units(kCyrillicFirst);
+    const __m128i cyrillicLast_ = Units(kCyrillicEnd - kCyrillicFirst - 1);
+    const __m128i asciiCapitalFirst_ = Units('A');
+    const __m128i asciiCapitalsLast_ = Units(kAsciiLetters - 1);
+    const __m128i latin1CapitalFirst_ = Units(kLatin1CapitalFirst);
+    const __m128i latin1CapitalsLast_ = Units(kLatin1CapitalLast - kLatin1CapitalFirst);
+    const __m128i multiplicationSign_ = Units(kMultiplicationSign);
+    // Counted from the first Cyrillic unit, as are the near blocks' Cyrillic units.
+    const __m128i cyrillicCapitalsLast_ = Units(kCyrillicCapitalLast - kCyrillicFirst);
+    const __m128i cyrillicExtraCapitalsLast_ = Units(kCyrillicExtraCapitalLast - kCyrillicFirst);
+    const __m128i caseDistance_ = Units(kCaseDistance);
+    // The extra capitals lie this much further from their small letters.
+    const __m128i extraDistance_ = Units(kCyrillicExtraCaseDistance - kCaseDistance);
+};
+#endif
+
+// The lower case of text into out (which may be text), eight units at a time where they all lie in
+// the near blocks. The last eight are taken again; in place, over units partly folded already,
+// which NearLower does not fold again.
+void LowerWide(const WCHAR* text, size_t length, WCHAR* out, const WideTables& tables)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    constexpr size_t kUnitBlock = sizeof(__m128i) / sizeof(WCHAR);
+    if (tables.nearLowerByDistance) {
+        const NearBlockFold fold;
+        for (; i + kUnitBlock <= length; i += kUnitBlock)
+            if (!fold.Fold(text + i, out + i))
+                for (size_t k = i; k < i + kUnitBlock; ++k)
+                    out[k] = tables.lower[text[k]];
+        const size_t last = length - kUnitBlock;
+        if (i < length && length >= kUnitBlock && fold.Fold(text + last, out + last))
+            i = length;
+    }
+#endif
+    for (; i < length; ++i)
+        out[i] = tables.lower[text[i]];
 }
 
 #if defined(__SSE2__)
@@ -264,9 +383,17 @@ const NarrowCharTables* GetNarrowCharTables(UINT codePage)
     return NarrowFor(resolved);
 }
 
+void CopyLowerCaseW(const WCHAR* text, size_t length, WCHAR* out)
+{
+    LowerWide(text, length, out, Wide());
+}
+
 DWORD CharLowerBuffW(WCHAR* text, DWORD length)
 {
-    return MapWideInPlace(text, length, Wide().lower);
+    if (!text)
+        return 0;
+    LowerWide(text, length, text, Wide());
+    return length;
 }
 DWORD CharUpperBuffW(WCHAR* text, DWORD length)
 {

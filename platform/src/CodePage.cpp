@@ -111,9 +111,13 @@ bool IsTwoByteCharacter(const unsigned char* text)
 bool Utf8ToWide(const unsigned char* text, size_t length, bool strict, Output<WCHAR>& output)
 {
     for (size_t i = 0; i < length;) {
-        // Each remaining byte gives at most one unit, so that room for them all holds any ASCII run.
+        // Each remaining byte gives at most one unit, so that room for them all holds whatever the
+        // blocks of ASCII and two-byte characters and the ASCII run after them write.
         if (WCHAR* room = output.Room(length - i)) {
-            const size_t ascii = WidenAsciiPrefix(text + i, length - i, room);
+            size_t units = 0;
+            i += WidenTwoByteBlocks(text + i, length - i, room, &units);
+            output.Advance(units);
+            const size_t ascii = WidenAsciiPrefix(text + i, length - i, room + units);
             output.Advance(ascii);
             i += ascii;
         } else {

@@ -69,6 +69,29 @@ int OpenFlags(DWORD access, DWORD creation, bool* truncate)
     }
 }
 
+// A name is tried as given before it is looked up ignoring case: an existing file costs one call. A
+// file that may be created is always looked up first, so that it is never made beside one that
+// differs only in case.
+FileDescriptor OpenByWindowsPath(std::u16string_view path, int flags, struct stat* status)
+{
+    std::string posix;
+    if ((flags & O_CREAT) == 0) {
+        if (!WindowsPathToExactPosix(path, &posix))
+            return {};
+        FileDescriptor file(PLATFORM::OpenRegularPosixFile(posix, flags, kDefaultFileMode, status));
+        if (file || GetLastError() != ERROR_FILE_NOT_FOUND)
+            return file;
+    }
+    std::string resolved;
+    if (!WindowsPathToPosix(path, &resolved))
+        return {};
+    if (resolved == posix) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return {};
+    }
+    return FileDescriptor(PLATFORM::OpenRegularPosixFile(resolved, flags, kDefaultFileMode, status));
+}
+
 // The Windows sharing rule between holders: whoever shares nothing holds the file alone.
 bool TakeShareLock(int fd, DWORD shareMode)
 {
@@ -182,22 +205,27 @@ void FileDescriptor::reset(int fd)
 
 FileDescriptor OpenRegularFile(std::u16string_view path, DWORD access, DWORD shareMode, DWORD creation)
 {
+    return OpenRegularFile(path, access, shareMode, creation, nullptr);
+}
+
+FileDescriptor OpenRegularFile(std::u16string_view path, DWORD access, DWORD shareMode, DWORD creation, ULONGLONG* size)
+{
     bool truncate = false;
     const int flags = OpenFlags(access, creation, &truncate);
     if (flags < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return {};
     }
-    std::string posix;
-    if (!WindowsPathToPosix(path, &posix))
-        return {};
-    FileDescriptor file(PLATFORM::OpenRegularPosixFile(posix, flags, kDefaultFileMode));
+    struct stat status {};
+    FileDescriptor file = OpenByWindowsPath(path, flags, &status);
     if (!file || !TakeShareLock(file.get(), shareMode))
         return {};
     if (truncate && ftruncate(file.get(), 0) != 0) {
         SetLastErrorFromErrno(errno);
         return {};
     }
+    if (size)
+        *size = truncate ? 0 : static_cast<ULONGLONG>(status.st_size);
     return file;
 }
 

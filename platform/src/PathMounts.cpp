@@ -149,4 +149,16 @@ std::shared_ptr<const PathMounts> CurrentPathMounts()
     return *cached;
 }
 
+const PathMounts& BorrowPathMounts()
+{
+    thread_local std::shared_ptr<const PathMounts> held;
+    thread_local ULONG generation = 0;
+    const ULONG now = GetRegistryGeneration();
+    if (!held || generation != now) {
+        held = CurrentPathMounts();
+        generation = now;
+    }
+    return *held;
+}
+
 }  // namespace PLATFORM

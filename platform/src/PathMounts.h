@@ -24,5 +24,9 @@ struct PathMounts {
 };
 
 std::shared_ptr<const PathMounts> CurrentPathMounts();
+// The same table, borrowed: the calling thread keeps its own hold on it, renewed when the hives move,
+// so that the paths of many threads share no lock and no reference count. Valid until the thread's
+// next call.
+const PathMounts& BorrowPathMounts();
 
 }  // namespace PLATFORM

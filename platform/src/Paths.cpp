@@ -136,8 +136,7 @@ WindowsPath WindowsPathOfPosix(std::string_view posixPath)
     std::string normalized;
     for (const auto part : parts)
         (normalized += '/') += part;
-    const auto mounts = PLATFORM::CurrentPathMounts();
-    const PLATFORM::PathMount* mount = mounts->FindPosixRoot(normalized);
+    const PLATFORM::PathMount* mount = PLATFORM::BorrowPathMounts().FindPosixRoot(normalized);
     WindowsPath path;
     path.root = mount->root;
     const size_t skip = PosixParts(mount->posixRoot).size();
@@ -288,21 +287,30 @@ std::string Resolve(const std::string& root, const WindowsPath& path, const std:
     return resolved;
 }
 
-bool ToPosix(const WindowsPath& path, std::string* posixPath)
+// The mount's POSIX root and the POSIX form of each name, none looked up.
+bool PosixNames(const WindowsPath& path, std::string* root, std::vector<std::string>* names)
 {
-    const auto mounts = PLATFORM::CurrentPathMounts();
-    const PLATFORM::PathMount* mount = mounts->FindWindowsRoot(path.root);
+    const PLATFORM::PathMount* mount = PLATFORM::BorrowPathMounts().FindWindowsRoot(path.root);
     if (!mount)
         return Fail(path.IsShare() ? ERROR_BAD_NETPATH : ERROR_PATH_NOT_FOUND);
-    std::vector<std::string> names;
-    names.reserve(path.parts.size());
+    *root = mount->posixRoot;
+    names->reserve(path.parts.size());
     for (const auto& part : path.parts) {
         std::string name;
         if (!AppendPosixName(part, &name))
             return Fail(ERROR_INVALID_NAME);
-        names.push_back(std::move(name));
+        names->push_back(std::move(name));
     }
-    *posixPath = Resolve(mount->posixRoot, path, names);
+    return true;
+}
+
+bool ToPosix(const WindowsPath& path, std::string* posixPath)
+{
+    std::string root;
+    std::vector<std::string> names;
+    if (!PosixNames(path, &root, &names))
+        return false;
+    *posixPath = Resolve(root, path, names);
     return true;
 }
 
@@ -343,6 +351,22 @@ bool WindowsPathToPosix(std::u16string_view windowsPath, std::string* posixPath)
     WindowsPath path;
     bool verbatim;
     return ParseWindowsPath(windowsPath, &path, &verbatim) && ToPosix(path, posixPath);
+}
+
+bool WindowsPathToExactPosix(std::u16string_view windowsPath, std::string* posixPath)
+{
+    WindowsPath path;
+    bool verbatim;
+    std::string root;
+    std::vector<std::string> names;
+    if (!ParseWindowsPath(windowsPath, &path, &verbatim) || !PosixNames(path, &root, &names))
+        return false;
+    *posixPath = std::move(root);
+    for (const auto& name : names)
+        (*posixPath += '/') += name;
+    if (posixPath->empty())
+        *posixPath = "/";
+    return true;
 }
 
 std::u16string PosixPathToWindows(std::string_view posixPath)

@@ -25,6 +25,12 @@ int Refuse(int fd, DWORD error)
 
 int OpenRegularPosixFile(const std::string& path, int flags, unsigned mode)
 {
+    struct stat status;
+    return OpenRegularPosixFile(path, flags, mode, &status);
+}
+
+int OpenRegularPosixFile(const std::string& path, int flags, unsigned mode, struct stat* status)
+{
     int fd;
     do
         fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, static_cast<mode_t>(mode));
@@ -37,12 +43,11 @@ int OpenRegularPosixFile(const std::string& path, int flags, unsigned mode)
             SetLastErrorFromErrno(errno);
         return -1;
     }
-    struct stat status;
-    if (fstat(fd, &status) != 0)
+    if (fstat(fd, status) != 0)
         return Refuse(fd, SetLastErrorFromErrno(errno));
-    if (S_ISDIR(status.st_mode))
+    if (S_ISDIR(status->st_mode))
         return Refuse(fd, ERROR_ACCESS_DENIED);
-    if (!S_ISREG(status.st_mode))
+    if (!S_ISREG(status->st_mode))
         return Refuse(fd, ERROR_NOT_SUPPORTED);
     // O_NONBLOCK has no effect on a regular file: the descriptor keeps it, which saves two calls.
     return fd;

@@ -2,6 +2,8 @@
 // Opening POSIX paths without ever waiting on a FIFO or a device: the shared first step of every file
 // the platform layer reads or writes.
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "platform/WinTypes.h"
@@ -13,6 +15,8 @@ namespace PLATFORM {
 // the last error set: ERROR_ACCESS_DENIED for a folder, ERROR_NOT_SUPPORTED for anything else that is
 // not a regular file.
 int OpenRegularPosixFile(const std::string& path, int flags, unsigned mode);
+// The same, with the status read to check it in *status.
+int OpenRegularPosixFile(const std::string& path, int flags, unsigned mode, struct stat* status);
 
 // Reads a whole regular file, up to limit bytes; false with the last error set.
 bool ReadPosixFile(const std::string& path, size_t limit, std::string* content);

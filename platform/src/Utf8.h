@@ -69,6 +69,125 @@ inline size_t WidenAsciiPrefix(const unsigned char* text, size_t length, char16_
     return i;
 }
 
+#if defined(__SSE2__)
+namespace detail {
+
+constexpr size_t kUtf8Block = 16;
+constexpr int kLanes = 8;
+constexpr int kLaneBytes = 2;
+// A decoded unit of one or two bytes takes eleven bits; above them, a lane carries the count of
+// dropped lanes before it while the lanes are packed.
+constexpr int kCountShift = 13;
+constexpr short kUnitBits = 0x07FF;
+
+// Moves each lane whose count has the bit kStep set down by kStep lanes.
+template <int kStep>
+__m128i MoveDown(__m128i lanes)
+{
+    const __m128i bit = _mm_set1_epi16(static_cast<short>(kStep << kCountShift));
+    const __m128i moving = _mm_cmpeq_epi16(_mm_and_si128(lanes, bit), bit);
+    return _mm_or_si128(_mm_andnot_si128(moving, lanes),
+                        _mm_srli_si128(_mm_and_si128(moving, lanes), kStep * kLaneBytes));
+}
+
+// Packs the eight units whose lanes are not dropped to the front, in order; before holds each
+// lane's count of dropped lanes before it. Each unit moves down by that count, one bit of it at a
+// time, from the lowest: kept units never meet on the way. The lanes past them are left as zeros. No
+// kept unit has more than kMostBefore dropped lanes before it.
+template <int kMostBefore>
+__m128i Compact(__m128i units, __m128i dropped, __m128i before)
+{
+    __m128i lanes = _mm_andnot_si128(dropped, _mm_or_si128(units, _mm_slli_epi16(before, kCountShift)));
+    lanes = MoveDown<1>(lanes);
+    if constexpr (kMostBefore >= 2)
+        lanes = MoveDown<2>(lanes);
+    if constexpr (kMostBefore >= 4)
+        lanes = MoveDown<4>(lanes);
+    return _mm_and_si128(lanes, _mm_set1_epi16(kUnitBits));
+}
+
+}  // namespace detail
+#endif
+
+// Decodes the leading run of 16-byte blocks that hold ASCII and whole two-byte characters only (a
+// character may end one byte past its block) into out, which has room for length units. Returns the
+// bytes taken, always whole characters; *units is set to the units written. Each block is taken
+// whole, so that the next block's place does not wait for this one's decoding.
+inline size_t WidenTwoByteBlocks(const unsigned char* text, size_t length, char16_t* out, size_t* units)
+{
+    size_t i = 0;
+    size_t written = 0;
+#if defined(__SSE2__)
+    using detail::kUtf8Block;
+    const __m128i zero = _mm_setzero_si128();
+    // Signed bytes: continuation bytes 80 to BF lie below C0; the lead bytes of valid two-byte
+    // characters, C2 to DF, above C1 and below E0.
+    const __m128i firstNonContinuation = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i lastInvalidLead = _mm_set1_epi8(static_cast<char>(0xC1));
+    const __m128i firstLongLead = _mm_set1_epi8(static_cast<char>(0xE0));
+    const __m128i leadPayload = _mm_set1_epi16(0x1F);
+    const __m128i continuationPayload = _mm_set1_epi16(0x3F);
+    constexpr int kPayloadShift = 6;
+    constexpr int kLastInBlock = 1 << (kUtf8Block - 1);
+    // One byte past the block is read: it may end the block's last character.
+    while (i + kUtf8Block < length) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const int nonAscii = _mm_movemask_epi8(bytes);
+        if (nonAscii == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written + kUtf8Block / 2),
+                             _mm_unpackhi_epi8(bytes, zero));
+            i += kUtf8Block;
+            written += kUtf8Block;
+            continue;
+        }
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
+        const __m128i isContinuation = _mm_cmplt_epi8(bytes, firstNonContinuation);
+        const __m128i isLead =
+            _mm_and_si128(_mm_cmpgt_epi8(bytes, lastInvalidLead), _mm_cmplt_epi8(bytes, firstLongLead));
+        const int continuations = _mm_movemask_epi8(isContinuation);
+        const int leads = _mm_movemask_epi8(isLead);
+        // Each lead is followed by a continuation byte and each continuation byte follows a lead.
+        if ((continuations | leads) != nonAscii || (continuations & 1) != 0 ||
+            _mm_movemask_epi8(_mm_cmplt_epi8(next, firstNonContinuation)) != leads)
+            break;
+        const __m128i leadLow = _mm_unpacklo_epi8(isLead, isLead);
+        const __m128i leadHigh = _mm_unpackhi_epi8(isLead, isLead);
+        const auto decode = [&](__m128i lead, __m128i trail, __m128i isLeadUnit) {
+            const __m128i pair = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(lead, leadPayload), kPayloadShift),
+                                              _mm_and_si128(trail, continuationPayload));
+            return _mm_or_si128(_mm_and_si128(isLeadUnit, pair), _mm_andnot_si128(isLeadUnit, lead));
+        };
+        __m128i low = decode(_mm_unpacklo_epi8(bytes, zero), _mm_unpacklo_epi8(next, zero), leadLow);
+        __m128i high = decode(_mm_unpackhi_epi8(bytes, zero), _mm_unpackhi_epi8(next, zero), leadHigh);
+        // The continuation bytes before each byte within its half of eight, and in each half.
+        constexpr int kByteBits = 8;
+        const __m128i ones = _mm_and_si128(isContinuation, _mm_set1_epi8(1));
+        __m128i before = _mm_slli_epi64(ones, kByteBits);
+        before = _mm_add_epi8(before, _mm_slli_epi64(before, kByteBits));
+        before = _mm_add_epi8(before, _mm_slli_epi64(before, 2 * kByteBits));
+        before = _mm_add_epi8(before, _mm_slli_epi64(before, 4 * kByteBits));
+        const __m128i total = _mm_add_epi8(before, ones);
+        const int lowUnits = detail::kLanes - (_mm_extract_epi16(total, detail::kLanes / 2 - 1) >> kByteBits);
+        const int highUnits = detail::kLanes - (_mm_extract_epi16(total, detail::kLanes - 1) >> kByteBits);
+        // A continuation byte never opens the block and never follows another: the first half has
+        // at most three before a character (at 1, 3 and 5), the second four (at 8, 10, 12 and 14).
+        constexpr int kMostInFirstHalf = 3;
+        constexpr int kMostInSecondHalf = 4;
+        low = detail::Compact<kMostInFirstHalf>(low, _mm_unpacklo_epi8(isContinuation, isContinuation),
+                                                _mm_unpacklo_epi8(before, zero));
+        high = detail::Compact<kMostInSecondHalf>(high, _mm_unpackhi_epi8(isContinuation, isContinuation),
+                                                  _mm_unpackhi_epi8(before, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written + lowUnits), high);
+        written += static_cast<size_t>(lowUnits + highUnits);
+        i += kUtf8Block + ((leads & kLastInBlock) ? 1 : 0);
+    }
+#endif
+    *units = written;
+    return i;
+}
+
 inline bool IsAsciiWide(const char16_t* text, size_t length)
 {
     char16_t any = 0;

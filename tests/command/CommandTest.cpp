@@ -349,7 +349,9 @@ TEST_F(Command, ARegexTheMatcherGivesUpOnIsAnError)
 {
     CTree tree;
     tree.Write("t/long.txt", "start\n" + std::string(4000, 'a') + "\n");
-    const CommandResult result = RunCommand({"-k", "regex", "(a|aa)*(a|aa)*(a|aa)*c", "t"}, tree.Root());
+    // The last letter is a set: a line without a letter that every match holds is answered before the
+    // matcher runs.
+    const CommandResult result = RunCommand({"-k", "regex", "(a|aa)*(a|aa)*(a|aa)*[c]", "t"}, tree.Root());
     EXPECT_EQ(result.exitCode, kError);
     EXPECT_EQ(result.err.rfind("wordmill: t/long.txt: ", 0), 0u) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;

@@ -152,6 +152,44 @@ TEST(Streams, AReadOnlyStreamReadsAndSeeksAsTheFileIs)
     }
 }
 
+// A read-only stream answers its size without asking the system while what it read agrees with it;
+// a file that grew past the size it had when opened is asked again once the stream reads the new bytes.
+TEST(Streams, AReadOnlyStreamKnowsItsSizeUntilItReadsPastIt)
+{
+    constexpr size_t kProbe = 8192;
+    ScratchFolder folder;
+    struct Case {
+        size_t size;
+        size_t firstRead;
+    };
+    const Case cases[] = {{0, kProbe}, {100, kProbe}, {kProbe, kProbe}, {3 * kProbe + 5, kProbe}, {100, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes, first read " << c.firstRead);
+        folder.Write("sized.bin", std::string(c.size, 'x'));
+        StreamPtr stream;
+        ASSERT_EQ(OpenForReading(folder.Windows("sized.bin"), &stream), S_OK);
+        EXPECT_EQ(SizeOf(*stream), c.size);
+        std::string buffer(c.firstRead, '\0');
+        ULONG read = 0;
+        ASSERT_EQ(stream->Read(buffer.data(), static_cast<ULONG>(buffer.size()), &read), S_OK);
+        EXPECT_EQ(SizeOf(*stream), c.size);
+
+        folder.Write("sized.bin", std::string(c.size + kProbe, 'y'));
+        // The end the first read found stays the stream's end; otherwise reading the new bytes shows them.
+        const bool endFound = read < c.firstRead;
+        EXPECT_EQ(ReadAll(*stream).size(), endFound ? 0 : c.size + kProbe - read);
+        EXPECT_EQ(SizeOf(*stream), endFound ? c.size : c.size + kProbe);
+    }
+
+    // Bytes written after the opening and before the first read are read.
+    folder.Write("sized.bin", "old");
+    StreamPtr stream;
+    ASSERT_EQ(OpenForReading(folder.Windows("sized.bin"), &stream), S_OK);
+    folder.Write("sized.bin", "newer");
+    EXPECT_EQ(ReadAll(*stream), "newer");
+    EXPECT_EQ(SizeOf(*stream), 5u);
+}
+
 TEST(Streams, ReadsAndWritesBeyondFourGiBInASparseFile)
 {
     ScratchFolder folder;

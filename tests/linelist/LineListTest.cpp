@@ -267,6 +267,7 @@ public:
     LinePtr Clone() override { return std::make_shared<HeavyLine>(bytes_); }
     bool IsFileNameLine() override { return false; }
     INTERNAL_IFC::ITextLineSurrounding* GetSurrounding() override { return nullptr; }
+    std::u16string_view BorrowText() override { return {}; }
 
 private:
     LONGLONG bytes_;

@@ -198,11 +198,38 @@ TEST(LineMgr, HitLineCarriesTheHitsShortened)
     ASSERT_EQ(feeder.list.GetCount(), 1);
     const auto shown = feeder.list.GetAt(0);
     EXPECT_EQ(shown->GetText(), u"...89abcdefgh...");
+    EXPECT_EQ(shown->BorrowText(), shown->GetText().view());
     EXPECT_EQ(shown->GetColumnOffset(), 4);
     CTextLineHits shownHits;
     ASSERT_EQ(shown->GetHitListMgr()->GetHits(shownHits), 1);
     EXPECT_EQ(shown->GetText().Mid(shownHits[0]->GetStart(), 2), u"cd");
     EXPECT_EQ(shown->GetSurrounding()->GetLinesBefore()->GetAt(0)->GetText(), u"a line bef...");
+}
+
+// A found line's display line, hits and lists around live as long as someone holds one of them, and
+// no longer: each part keeps the others, none keeps itself.
+TEST(LineMgr, AFoundLineIsFreedWithItsLastHolder)
+{
+    std::weak_ptr<INTERNAL_IFC::ITextLine> line;
+    std::weak_ptr<INTERNAL_IFC::ITextLineHitListMgr> hits;
+    std::shared_ptr<ILineList> after;
+    {
+        Feeder feeder(1, 1);
+        const auto found = MakeHits({{0, 4}});
+        feeder.Feed(1);
+        feeder.Feed(2, LineStatus::Match, &found);
+        feeder.Feed(3);
+        ASSERT_EQ(feeder.list.GetCount(), 1);
+        const auto shown = feeder.list.GetAt(0);
+        line = shown;
+        hits = shown->GetHitListMgr();
+        after = shown->GetSurrounding()->GetLinesAfter();
+        feeder.list.Clear(true);
+    }
+    EXPECT_EQ(Numbers(*after), std::vector<int>{3}) << "a list around outlives the found line's list";
+    EXPECT_TRUE(line.expired());
+    after.reset();
+    EXPECT_TRUE(hits.expired());
 }
 
 }  // namespace

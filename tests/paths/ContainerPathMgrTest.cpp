@@ -175,8 +175,9 @@ TEST_F(PolicyTest, AnEntryThatCannotDecideRefuses)
         EXPECT_FALSE(log.Entries().empty());
         EXPECT_TRUE(FAILED(mgr.CheckPathPolicy(tree_.Path("allowed"))));
     }
-    // An entry whose matching gives up on a path refuses that path.
-    const ScopedHives hives(PolicyHive(std::nullopt, u"(a+)+b"));
+    // An entry whose matching gives up on a path refuses that path. The last letter is a set: a path
+    // without a letter that every match holds is answered before the matcher runs.
+    const ScopedHives hives(PolicyHive(std::nullopt, u"(a+)+[b]"));
     const LogCapture log;
     EXPECT_EQ(CreateResult(tree_.Path("allowed")), S_OK);
     EXPECT_EQ(CreateResult(tree_.Path(std::string(30, 'a') + "c")), kPathRefusedByPolicy);

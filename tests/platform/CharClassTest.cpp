@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "PlatformTestSupport.h"
 #include "platform/CString.h"
 #include "platform/CharClass.h"
@@ -11,6 +14,12 @@
 using platform_test::ScopedHives;
 
 namespace {
+
+std::u16string LowerWide(std::u16string text)
+{
+    CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
 
 TEST(CharClass, CaseKeepsEveryPosition)
 {
@@ -77,6 +86,29 @@ TEST(CharClass, NarrowCaseAtEveryOffset)
             CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
             EXPECT_EQ(upper, FoldByteByByte(text, tables.upper, tables));
         }
+    }
+}
+
+TEST(CharClass, WideLowerAsTheTableOnRandomText)
+{
+    // Runs of Latin-1 and of Cyrillic capitals and small letters, which the fold takes many at a
+    // time, broken now and then by units of other blocks, surrogates among them.
+    EXPECT_EQ(LowerWide(u"ЁЛКА И ЁЖ Ѐ Џ Ѡ × ÞÀ ß Ÿ"), u"ёлка и ёж ѐ џ ѡ × þà ß ÿ");
+    const WCHAR kinds[][2] = {{u'A', 58}, {0x00A0, 96}, {0x0400, 96}, {0x0460, 160}, {0x0370, 144}, {0xD800, 2048}};
+    constexpr size_t kNearKinds = 3;
+    std::mt19937 random(20261229);
+    const WCHAR* const table = GetLowerCaseTableW();
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string text(random() % 40, u' ');
+        for (auto& ch : text) {
+            const bool rare = random() % 32 == 0;
+            const auto& kind = kinds[rare ? random() % std::size(kinds) : random() % kNearKinds];
+            ch = static_cast<WCHAR>(kind[0] + random() % kind[1]);
+        }
+        std::u16string expected = text;
+        for (auto& ch : expected)
+            ch = table[ch];
+        ASSERT_EQ(LowerWide(text), expected) << "round " << round;
     }
 }
 

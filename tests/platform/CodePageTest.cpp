@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -242,6 +244,81 @@ TEST(CodePage, Utf8RunsEndAnywhere)
                 roomy.resize(static_cast<size_t>(std::max(written, 0)));
                 EXPECT_TRUE(roomy == text);
             }
+}
+
+// The obvious decoder: one code point at a time, one replacement for each maximal ill-formed
+// subpart. *invalid tells whether there was one.
+std::u16string DecodeOneByOne(std::string_view bytes, bool* invalid)
+{
+    std::u16string text;
+    *invalid = false;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const int trail = lead < 0x80                    ? 0
+                          : lead >= 0xC2 && lead <= 0xDF ? 1
+                          : lead >= 0xE0 && lead <= 0xEF ? 2
+                          : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                         : -1;
+        char32_t value = trail > 0 ? lead & (0x3F >> trail) : lead;
+        size_t taken = 1;
+        for (int k = 1; k <= trail && i + taken < bytes.size(); ++k, ++taken) {
+            const auto byte = static_cast<unsigned char>(bytes[i + taken]);
+            const unsigned char low = k > 1 ? 0x80 : lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+            const unsigned char high = k > 1 ? 0xBF : lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+            if (byte < low || byte > high)
+                break;
+            value = (value << 6) | (byte & 0x3F);
+        }
+        i += taken;
+        if (trail < 0 || taken != static_cast<size_t>(trail) + 1) {
+            *invalid = true;
+            text += u'\uFFFD';
+        } else if (value >= 0x10000) {
+            text += static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10));
+            text += static_cast<char16_t>(0xDC00 + ((value - 0x10000) & 0x3FF));
+        } else {
+            text += static_cast<char16_t>(value);
+        }
+    }
+    return text;
+}
+
+TEST(CodePage, Utf8AsTheObviousDecoderOnRandomText)
+{
+    // Runs of ASCII and of Cyrillic letters, with now and then another character, a stray or cut
+    // sequence, so that blocks of every make-up start and end at every offset.
+    const std::string_view pieces[] = {
+        "\xD0\x92",     "\xD0\xB0",     "\xD1\x8F",         "\xC3\xA9",     "\xDF\xBF", "\xC2\x80",
+        "\xE2\x80\x94", "\xEF\xBF\xBD", "\xF0\x9F\x98\x80", "\xED\xA0\x80", "\xC0\xAF", "\xC1",
+        "\xD0",         "\xE2\x82",     "\xF0\x9F",         "\x80",         "\xBF",     "\xF5",
+        "\xFF",         "\xE0\x80\x80", "\xF4\x90\x80\x80"};
+    constexpr size_t kCommonPieces = 3;  // the Cyrillic letters come most often
+    std::mt19937 random(20261229);
+    for (int round = 0; round < 4000; ++round) {
+        std::string bytes;
+        const size_t target = 1 + random() % 160;
+        while (bytes.size() < target) {
+            const unsigned kind = random() % 16;
+            if (kind < 5)
+                bytes.append(1 + random() % 20, static_cast<char>('a' + random() % 26));
+            else if (kind < 14)
+                bytes += pieces[random() % kCommonPieces];
+            else
+                bytes += pieces[random() % std::size(pieces)];
+        }
+        bool invalid = false;
+        const std::u16string expected = DecodeOneByOne(bytes, &invalid);
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        EXPECT_TRUE(ToWide(CP_UTF8, bytes) == expected);
+        std::u16string roomy(bytes.size() + 1, u'\0');
+        const int written = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), roomy.data(),
+                                                static_cast<int>(roomy.size()));
+        roomy.resize(static_cast<size_t>(std::max(written, 0)));
+        EXPECT_TRUE(roomy == expected);
+        const int strict = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                                               static_cast<int>(bytes.size()), nullptr, 0);
+        EXPECT_EQ(strict == 0, invalid);
+    }
 }
 
 TEST(CodePage, ThreadsConvertAtOnce)

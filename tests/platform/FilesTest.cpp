@@ -79,6 +79,49 @@ TEST_F(Files, CreatesTruncatesAndSizes)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
+// A name is opened as given when it exists and looked up ignoring case only when it does not; a
+// file that may be created is looked up first, so that no twin differing in case is made.
+TEST_F(Files, OpensTheExactNameFirstThenTheNameIgnoringCase)
+{
+    std::filesystem::create_directory(folder_.path() / "Mixed");
+    folder_.Write("Mixed/File.TXT", "mixed");
+    folder_.Write("twin", "lower");
+    folder_.Write("TWIN", "upper");
+    const auto read = [](const FileDescriptor& file) {
+        char buffer[16];
+        const ssize_t got = file ? pread(file.get(), buffer, sizeof buffer, 0) : -1;
+        return got < 0 ? std::string("<failed>") : std::string(buffer, static_cast<size_t>(got));
+    };
+    struct Case {
+        std::string name;
+        DWORD creation;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"Mixed/File.TXT", OPEN_EXISTING, "mixed"}, {"mixed/file.txt", OPEN_EXISTING, "mixed"},
+        {"twin", OPEN_EXISTING, "lower"},           {"TWIN", OPEN_EXISTING, "upper"},
+        {"Twin", OPEN_EXISTING, "upper"},  // the least of the names that match
+        {"MIXED/FILE.txt", OPEN_ALWAYS, "mixed"},
+    };
+    for (const auto& c : cases) {
+        ULONGLONG size = 0;
+        const FileDescriptor file =
+            OpenRegularFile(Path(c.name), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, c.creation, &size);
+        EXPECT_EQ(read(file), c.content) << c.name;
+        EXPECT_EQ(size, c.content.size()) << c.name;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path() / "Mixed"), {}), 1);
+
+    for (const std::string missing : {"nothing", "Mixed/nothing", "gone/nothing"}) {
+        EXPECT_FALSE(OpenRegularFile(Path(missing), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING)) << missing;
+        EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND) << missing;
+    }
+    ULONGLONG size = 1;
+    EXPECT_TRUE(OpenRegularFile(Path("twin"), GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, &size));
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(Content(folder_.path() / "twin"), "");
+}
+
 TEST_F(Files, AnExclusiveHolderKeepsOthersOutButNotCopies)
 {
     folder_.Write("held", "data");

@@ -38,10 +38,25 @@ int AddLines(int lineNumber, int lines)
     return static_cast<int>(std::min<std::int64_t>(std::int64_t{lineNumber} + lines, INT_MAX));
 }
 
+int NextLineNumber(int lineNumber)
+{
+    return lineNumber < INT_MAX ? lineNumber + 1 : INT_MAX;
+}
+
 template <typename Char>
 bool IsBlank(Char c)
 {
     return c == static_cast<Char>(kSpace) || c == static_cast<Char>(kTab);
+}
+
+void SetText(CStringX& record, const char* text, int length)
+{
+    record.SetNarrowText(std::string_view(text, static_cast<size_t>(length)));
+}
+
+void SetText(CStringX& record, const WCHAR* text, int length)
+{
+    record.SetWideText(std::u16string_view(text, static_cast<size_t>(length)));
 }
 
 }  // namespace
@@ -99,9 +114,13 @@ HRESULT CCoreDataInterpreter<Char>::Open(const CStringW&)
         if (!HasUsableLength())
             WM_THROW_IF_FAILED(kBadMaxLineLength, u"Checking maximum line length");
         translator_.Refresh();
+        const auto& lookup = translator_.Lookup();
+        byMarks_ = sizeof(Char) == 1 && lookup.FirstSpecialAboveControls() == lookup.kUnits;
         Reset();
-        const HRESULT hr = ReadBuffer(0, &valid_);
+        int valid = 0;
+        const HRESULT hr = ReadBuffer(0, &valid);
         WM_THROW_IF_FAILED(hr, u"Reading first chunk into buffer");
+        Refilled(valid);
         return hr;
     });
 }
@@ -139,7 +158,8 @@ void CCoreDataInterpreter<Char>::Reset()
     endOfInput_ = false;
     lineNumber_ = 0;
     position_ = 0;
-    valid_ = 0;
+    Refilled(0);
+    script_ = {};
     carry_.clear();
     carryEndsKept_ = false;
     const std::int64_t size = reader_->GetSize();
@@ -150,6 +170,30 @@ void CCoreDataInterpreter<Char>::Reset()
         threshold = static_cast<int>(size / kThresholdDivisor);
     // A UTF-16 source holds half as many characters as bytes.
     binaryThreshold_ = threshold / static_cast<int>(sizeof(Char));
+}
+
+template <typename Char>
+void CCoreDataInterpreter<Char>::Refilled(int valid)
+{
+    valid_ = valid;
+    if constexpr (sizeof(Char) == 1)
+        marks_.Reset(buffer_.get(), static_cast<size_t>(valid));
+}
+
+template <typename Char>
+bool CCoreDataInterpreter<Char>::NextCleanLine(typename CDataTranslator<Char>::CleanLine* clean)
+{
+    if (!carry_.empty() || carryEndsKept_)
+        return false;
+    const Char* source = buffer_.get() + position_;
+    const int available = valid_ - position_;
+    if constexpr (sizeof(Char) == 1) {
+        if (byMarks_) {
+            const int end = static_cast<int>(marks_.Next(static_cast<size_t>(position_))) - position_;
+            return end < available && end < lineLimit_ && translator_.EndsCleanLine(source, end, available, clean);
+        }
+    }
+    return translator_.FindCleanLine(source, available, lineLimit_, clean, &script_);
 }
 
 template <typename Char>
@@ -252,23 +296,30 @@ HRESULT CCoreDataInterpreter<Char>::GetNextLine(const std::shared_ptr<INTERNAL_I
         WM_THROW_IF_FAILED(E_FAIL, u"Checking reader set on interpreter");
     CStringX& record = line->TextRecord();
     for (;;) {
+        // A line that needs no translation, and continues none, goes from the buffer straight into the
+        // record: most lines of plain text cost one scan and one copy.
+        typename CDataTranslator<Char>::CleanLine clean;
+        while (NextCleanLine(&clean)) {
+            const Char* text = buffer_.get() + position_;
+            position_ += clean.consumed;
+            lineNumber_ = NextLineNumber(lineNumber_);
+            if (clean.length > 0) {
+                SetText(record, text, clean.length);
+                line->SetLineNumber(lineNumber_);
+                return S_OK;
+            }
+        }
         const Cut cut = CutLine(buffer_.get() + position_, valid_ - position_);
         lineNumber_ = AddLines(lineNumber_, cut.lineEnds);
         position_ += cut.consumed;
         if (cut.length > 0) {
-            if constexpr (sizeof(Char) == 1)
-                record.SetNarrowText(std::string_view(line_.get(), static_cast<size_t>(cut.length)));
-            else
-                record.SetWideText(std::u16string_view(line_.get(), static_cast<size_t>(cut.length)));
+            SetText(record, line_.get(), cut.length);
             // Every piece of a wrapped line carries the number of the line it belongs to.
             line->SetLineNumber(AddLines(lineNumber_, cut.wrapped ? 1 : 0));
             return S_OK;
         }
         if (endOfInput_) {
-            if constexpr (sizeof(Char) == 1)
-                record.SetNarrowText({});
-            else
-                record.SetWideText(std::u16string_view{});
+            SetText(record, line_.get(), 0);
             line->SetLineNumber(lineNumber_);
             return INTERNAL_IFC::SEARCH_S_END_OF_INPUT;
         }
@@ -277,7 +328,7 @@ HRESULT CCoreDataInterpreter<Char>::GetNextLine(const std::shared_ptr<INTERNAL_I
         int added = 0;
         ReadBuffer(kept, &added);
         position_ = 0;
-        valid_ = kept + added;
+        Refilled(kept + added);
     }
 }
 
@@ -294,8 +345,10 @@ HRESULT CCoreDataInterpreter<Char>::GotoRestorePoint(const std::shared_ptr<INTER
         Reset();
         WM_THROW_IF_FAILED(reader_->Seek(point->GetReaderPosition(), INTERNAL_IFC::kSeekFromStart),
                            u"Seeking to restore point");
-        const HRESULT hr = ReadBuffer(0, &valid_);
+        int valid = 0;
+        const HRESULT hr = ReadBuffer(0, &valid);
         WM_THROW_IF_FAILED(hr, u"Reading first restore buffer");
+        Refilled(valid);
         const int position = point->GetBufferPosition();
         if (position < 0 || position > valid_)
             WM_THROW_IF_FAILED(kBadRestorePoint, u"Checking restore point");

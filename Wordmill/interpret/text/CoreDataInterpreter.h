@@ -6,8 +6,9 @@
 // control runs for the binary-file check.
 //
 // CCoreDataInterpreter<char> serves readers of 8-bit text, CCoreDataInterpreter<WCHAR> readers of
-// UTF-16. A line costs no allocation once the interpreter and the caller's line are warm: lines are
-// cut in the interpreter's own buffers and copied once into the line's text record.
+// UTF-16. A line costs no allocation once the interpreter and the caller's line are warm. A line that
+// needs no translation is copied once, straight from the read buffer into the line's text record;
+// any other is cut in the interpreter's line buffer first.
 //
 // Threads: one thread at a time. The reader is owned (shared) and closed with the interpreter.
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "Wordmill/interpret/text/ControlMarks.h"
 #include "Wordmill/interpret/text/DataTranslator.h"
 #include "wordmill/DataInterpreter.h"
 #include "wordmill/DataInterpreterConfig.h"
@@ -79,6 +81,9 @@ private:
 
     void Reset();
     HRESULT ReadBuffer(int destination, int* valid);
+    // The buffer's valid characters changed: what was learnt of them is forgotten.
+    void Refilled(int valid);
+    bool NextCleanLine(typename CDataTranslator<Char>::CleanLine* clean);
     Cut CutLine(const Char* source, int available);
     int WrapAt(int gathered) const;
     bool HasUsableLength() const { return maxLength_ >= 1 && maxLength_ <= kLongestMaxLineLength; }
@@ -104,6 +109,12 @@ private:
     // The line being carried on ended, where the last cut stopped, with a kept character.
     bool carryEndsKept_ = false;
     std::unique_ptr<Char[]> line_;
+    // 8-bit text whose only translated characters are control characters has its line ends found
+    // block by block.
+    bool byMarks_ = false;
+    CControlMarks marks_;
+    // The script last met in 16-bit text, carried from line to line; empty after a reset.
+    CopyRun script_;
 };
 
 extern template class CCoreDataInterpreter<char>;

@@ -176,24 +176,28 @@ void CDataTranslator<Char>::Refresh()
 
 // The first index in [from, end) whose class is not Copy, or end.
 template <typename Char>
-size_t CDataTranslator<Char>::SkipCopies(const Char* source, size_t from, size_t end) const
+size_t CDataTranslator<Char>::SkipCopies(const Char* source, size_t from, size_t end, CopyRun* script) const
 {
     const std::uint32_t firstSpecial = lookup_->FirstSpecialAboveControls();
     size_t i = from;
     if constexpr (sizeof(Char) > 1) {
         // Units from U+0020 up to the first special one, and the run of the last other Copy unit met:
         // text that mixes ASCII with one script passes in one vector pass.
-        CopyRun other{kSpace, firstSpecial};
+        CopyRun other = script && script->first < script->end ? *script : CopyRun{kSpace, firstSpecial};
         while (i < end && kSpace < firstSpecial) {
             i += TEXTSCAN::FindOutsideBoth(source + i, end - i, kSpace, firstSpecial, other.first, other.end);
             if (i == end || classes_[Unit(source[i])] != CharClass::Copy)
-                return i;
+                break;
             const CopyRun around = lookup_->RunAround(Unit(source[i]));
             if (around.first < around.end)
                 other = around;
             else
                 ++i;
         }
+        if (script)
+            *script = other;
+        if (i == end || classes_[Unit(source[i])] != CharClass::Copy)
+            return i;
     }
     while (i < end) {
         i += TEXTSCAN::FindOutside(source + i, end - i, kSpace, firstSpecial);
@@ -204,6 +208,16 @@ size_t CDataTranslator<Char>::SkipCopies(const Char* source, size_t from, size_t
             break;
     }
     return i;
+}
+
+template <typename Char>
+bool CDataTranslator<Char>::FindCleanLine(const Char* source, int sourceLength, int maxOutput, CleanLine* line,
+                                          CopyRun* script) const
+{
+    const size_t n = static_cast<size_t>(std::max(sourceLength, 0));
+    const size_t window = std::min(n, static_cast<size_t>(std::max(maxOutput, 0)));
+    const size_t end = SkipCopies(source, 0, window, script);
+    return end < window && EndsCleanLine(source, static_cast<int>(end), sourceLength, line);
 }
 
 template <typename Char>

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -149,6 +150,42 @@ public:
     bool Scan(const Char* source, Char* destination, int destinationSize, int sourceLength, int maxOutput,
               int* consumed, int* written, int* controlTotal, CPositionTracker* tracker, ScanSeams seams = {}) const;
 
+    // A line that Scan would hand on unchanged: every character before its line end is kept as it is.
+    struct CleanLine {
+        int length = 0;    // the characters of the line, the line end not counted
+        int consumed = 0;  // with the line end
+    };
+    // Whether the stretch opens with a clean line that ends before maxOutput characters: then *line holds
+    // what Scan would give as written and consumed over a stretch whose end is whole (an empty line
+    // counts). False whenever Scan would translate, collapse or cut the line, or would not find its
+    // end: the caller then scans. Reads only up to the line end. script, when given, carries the run of
+    // kept units last met from line to line (16-bit text), so that a text in one script is passed over
+    // without a stop at its first letter on every line; it starts empty and must come from this
+    // translator's table.
+    bool FindCleanLine(const Char* source, int sourceLength, int maxOutput, CleanLine* line,
+                       CopyRun* script = nullptr) const;
+    // FindCleanLine once the first character not kept as it is was found at end (below sourceLength,
+    // below maxOutput). Inline: the line cutter asks it for every line.
+    bool EndsCleanLine(const Char* source, int end, int sourceLength, CleanLine* line) const
+    {
+        const auto unit = [](Char c) -> std::uint32_t { return static_cast<std::make_unsigned_t<Char>>(c); };
+        const auto lfNext = [&] { return end + 1 < sourceLength && unit(source[end + 1]) == TEXTCHARS::kLf; };
+        // Tested in turn, the usual line end first: a jump table would cost an indirect branch a line.
+        const CharClass kind = classes_[unit(source[end])];
+        int consumed = end + 1;
+        if (kind != CharClass::LfEnd) {
+            if (kind == CharClass::CrEnd)
+                consumed += lfNext() ? 1 : 0;
+            else if (kind == CharClass::CrBeforeLf && lfNext())
+                ++consumed;
+            else
+                return false;
+        }
+        line->length = end;
+        line->consumed = consumed;
+        return true;
+    }
+
     // 16-bit only. Translates the whole text line by line and hands each piece to the writer: each
     // line with CR LF after it, then what follows the last line end. Lines are never cut by length.
     // A boundary: failures (a writer's negative result included) are logged and returned.
@@ -162,7 +199,7 @@ public:
     const CTranslationLookup<Char>& Lookup() const { return *lookup_; }
 
 private:
-    size_t SkipCopies(const Char* source, size_t from, size_t end) const;
+    size_t SkipCopies(const Char* source, size_t from, size_t end, CopyRun* script = nullptr) const;
 
     std::u16string work_;
     std::vector<Char> scanBuffer_;

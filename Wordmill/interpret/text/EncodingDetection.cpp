@@ -26,6 +26,9 @@ constexpr int kLength4 = 4;
 constexpr double kMostErrorsToDecideEarly = 0.25;
 constexpr double kMostErrorsAtEnd = 0.3;
 
+// No code page has this number.
+constexpr UINT kNoCodePage = 0xFFFFFFFFu;
+
 constexpr int kMarkBytes = 4;
 constexpr int kUtf8MarkLength = 3;
 constexpr int kUtf16MarkLength = 2;
@@ -80,9 +83,17 @@ size_t ReadHeader(INTERNAL_IFC::IFileStream& stream, std::vector<unsigned char>&
     return std::min<size_t>(read, static_cast<size_t>(headerSize));
 }
 
+// Asked for every file: each thread keeps its last answer, so that the threads share no lock here.
 bool IsMultiByteCodePage(int codePage)
 {
-    return GetLeadBytes(codePage)->Any();
+    thread_local UINT lastPage = kNoCodePage;
+    thread_local bool lastAnswer = false;
+    const UINT page = codePage == static_cast<int>(CP_ACP) ? GetACP() : static_cast<UINT>(codePage);
+    if (page != lastPage) {
+        lastAnswer = GetLeadBytes(static_cast<int>(page))->Any();
+        lastPage = page;
+    }
+    return lastAnswer;
 }
 
 }  // namespace

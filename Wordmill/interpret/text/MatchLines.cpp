@@ -85,17 +85,18 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
             if ((!wanted && !binaryCheck) || !loop.goOn || loop.binary || searcher.IsStopped())
                 break;
             const auto& line = linePool_.Refill(loop.slot);
+            CSearchLine& own = linePool_.Line(loop.slot);
             hr = interpreter->GetNextLine(line);
             WM_THROW_IF_FAILED(hr, u"Getting next line");
-            const int number = line->GetLineNumber();
-            const int length = line->TextRecord().GetLength();
-            const bool nameLine = line->IsFileNameLine();
-            line->SetOffset(loop.characters + kLineBreakLength * (static_cast<LONGLONG>(number) - 1));
+            const int number = own.GetLineNumber();
+            const int length = own.TextRecord().GetLength();
+            const bool nameLine = own.IsFileNameLine();
+            own.SetOffset(loop.characters + kLineBreakLength * (static_cast<LONGLONG>(number) - 1));
             const bool valid = IsValidLineNumber(number);
 
             if (builder && !nameLine) {
                 if (hr == S_OK)
-                    AddLine(*builder, *line);
+                    AddLine(*builder, own);
                 else if (valid)
                     builder->PadToLine(number);
             }

@@ -26,8 +26,10 @@ void CSearchLinePool::Prepare(size_t size, bool collect)
 const std::shared_ptr<INTERNAL_IFC::ISearchLine>& CSearchLinePool::Refill(size_t slot)
 {
     Slot& at = slots_[slot];
-    if (at.handedOver)
+    // A line the manager has completed and let go of is held by the slot alone and serves again.
+    if (at.handedOver && at.line.use_count() > 1)
         at = MakeSlot();
+    at.handedOver = false;
     at.own->ResetInPlace();
     at.own->SetAltLineNumber(kNoLineNumber);
     return at.line;

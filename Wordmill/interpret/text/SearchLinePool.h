@@ -4,7 +4,8 @@
 //
 // A found line belongs to the line manager until the manager completes it, and the manager's ring of
 // lines before borrows every line pushed to it for as many further lines: a line handed over stays
-// in its slot, untouched, until the slot comes round again, and only then gives way to a new line.
+// in its slot, untouched, until the slot comes round again, and only then gives way to a new line,
+// unless the slot is its only holder by then.
 // With lines before + lines after + 1 slots that is late enough for both.
 //
 // One thread at a time, as the text object that owns it.
@@ -21,6 +22,8 @@ public:
     void Prepare(size_t size, bool collect);
     // The slot's line, reset for its next text with no alternate line number.
     const std::shared_ptr<INTERNAL_IFC::ISearchLine>& Refill(size_t slot);
+    // The same line, for the loop's own calls: direct, without the interface.
+    CSearchLine& Line(size_t slot) const { return *slots_[slot].own; }
     // The slot's line was given to the line manager.
     void HandOver(size_t slot) { slots_[slot].handedOver = true; }
     // The line manager let go of every line (it was flushed): every slot may be refilled.

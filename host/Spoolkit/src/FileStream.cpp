@@ -65,6 +65,23 @@ CFileStream::CFileStream(FileDescriptor file, StreamAccess access, std::shared_p
 {
 }
 
+CFileStream::CFileStream(FileDescriptor file, ULONGLONG openedSize)
+    : CFileStream(std::move(file), StreamAccess::ReadOnly)
+{
+    openedSize_ = openedSize;
+}
+
+bool CFileStream::KnownSize(ULONGLONG* size) const
+{
+    if (!tracked_ || (!headAtEnd_ && !openedSize_))
+        return false;
+    const ULONGLONG known = headAtEnd_ ? head_.size() : *openedSize_;
+    if (systemPosition_ > known)
+        return false;
+    *size = known;
+    return true;
+}
+
 HRESULT CFileStream::SyncPosition()
 {
     if (position_ == systemPosition_)
@@ -131,7 +148,8 @@ HRESULT CFileStream::Read(void* buffer, ULONG count, ULONG* read)
     const size_t fromSystem = done;
     // A short read of the system is not the end of the file: only a read of 0 bytes is.
     while (done < count) {
-        const ssize_t n = ::read(file_.get(), bytes + done, std::min<size_t>(count - done, kMaxSystemTransfer));
+        const size_t asked = std::min<size_t>(count - done, kMaxSystemTransfer);
+        const ssize_t n = ::read(file_.get(), bytes + done, asked);
         if (n == 0)
             break;
         if (n < 0) {
@@ -145,6 +163,10 @@ HRESULT CFileStream::Read(void* buffer, ULONG count, ULONG* read)
             return failure;
         }
         done += static_cast<size_t>(n);
+        // A short read that stops where the file ended when it was opened is that end: the read of
+        // 0 bytes that would tell it again is saved.
+        if (static_cast<size_t>(n) < asked && openedSize_ && systemPosition_ + (done - fromSystem) == *openedSize_)
+            break;
     }
     if (tracked_) {
         Advance(done - fromSystem);
@@ -227,7 +249,7 @@ HRESULT CFileStream::Stat(STATSTG* status, DWORD /*flags: the status carries no 
     if (const HRESULT fault = PlannedFault(PLATFORM::StreamCall::Stat); FAILED(fault))
         return fault;
     ULONGLONG size = 0;
-    if (!GetFileSize(file_, &size))
+    if (!KnownSize(&size) && !GetFileSize(file_, &size))
         return HResultFromLastError(ERROR_INVALID_HANDLE);
     status->cbSize = size;
     return S_OK;

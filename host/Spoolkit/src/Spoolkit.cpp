@@ -35,11 +35,14 @@ HRESULT OpenStream(const std::u16string& path, DWORD access, DWORD shareMode, DW
     SetLastError(ERROR_SUCCESS);
     if (DWORD error; PLATFORM::StreamCallFails(PLATFORM::StreamCall::Open, &error))
         return HRESULT_FROM_WIN32(error);
-    FileDescriptor file = OpenRegularFile(path, access, shareMode, creation);
+    ULONGLONG size = 0;
+    FileDescriptor file = OpenRegularFile(path, access, shareMode, creation, &size);
     if (!file)
         return HResultFromLastError(kUnexplainedOpenFailure);
-    const auto streamAccess = (access & GENERIC_WRITE) ? StreamAccess::ReadWrite : StreamAccess::ReadOnly;
-    *out = std::make_shared<CFileStream>(std::move(file), streamAccess);
+    if (access & GENERIC_WRITE)
+        *out = std::make_shared<CFileStream>(std::move(file), StreamAccess::ReadWrite);
+    else
+        *out = std::make_shared<CFileStream>(std::move(file), size);
     return S_OK;
 }
 

@@ -44,6 +44,10 @@ const WORD* GetCharTypeTableW();
 const WCHAR* GetLowerCaseTableW();
 const WCHAR* GetUpperCaseTableW();
 
+// The lower case of length units of text, as GetLowerCaseTableW gives it, into out: the same buffer
+// as text, or one of as many units that does not overlap it.
+void CopyLowerCaseW(const WCHAR* text, size_t length, WCHAR* out);
+
 // The tables of a code page (0 = the ANSI page); null when the page is unknown. Built once per page
 // and kept for the life of the process.
 const NarrowCharTables* GetNarrowCharTables(UINT codePage);

@@ -70,6 +70,9 @@ private:
 // TRUNCATE_EXISTING; a new file gets kDefaultFileMode. Truncation happens only once the file is known
 // to be a regular file. An invalid descriptor on failure.
 FileDescriptor OpenRegularFile(std::u16string_view path, DWORD access, DWORD shareMode, DWORD creation);
+// The same, with the file's size as it was opened (0 once truncated) in *size.
+FileDescriptor OpenRegularFile(std::u16string_view path, DWORD access, DWORD shareMode, DWORD creation,
+                               ULONGLONG* size);
 
 // The size of an open file in bytes.
 bool GetFileSize(const FileDescriptor& file, ULONGLONG* size);

@@ -20,6 +20,9 @@ inline constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 
 // The POSIX path of a Windows path; false with the last error set when it names no place here.
 bool WindowsPathToPosix(std::u16string_view windowsPath, std::string* posixPath);
+// The POSIX path with every name as given, none looked up ignoring case: what WindowsPathToPosix gives
+// whenever that path exists. For a caller that tries the path first and resolves it only when missing.
+bool WindowsPathToExactPosix(std::u16string_view windowsPath, std::string* posixPath);
 // The Windows path of an absolute POSIX path (under C: unless a drive or share maps it).
 std::u16string PosixPathToWindows(std::string_view posixPath);
 

@@ -177,7 +177,8 @@ TEST(BoostRegExpEngine, MatcherThatGivesUpIsAnErrorNotAMiss)
 {
     ScopedTestLog log;
     Engine e(u"(x+x+)+y");
-    const auto line = MakeLine(Width::Wide, std::u16string(64, u'x'));
+    // The line holds a "y", or it would be turned away before the matcher runs.
+    const auto line = MakeLine(Width::Wide, u"y" + std::u16string(64, u'x'));
     EXPECT_EQ(e.engine.MatchLine(line), kStdLibraryError);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(log.Errors()[0].hr, kStdLibraryError);

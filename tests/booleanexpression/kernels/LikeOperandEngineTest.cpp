@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "booleanexpression/kernels/KernelTestSupport.h"
 
 namespace {
@@ -72,10 +77,10 @@ const LikeCase kCases[] = {
 };
 
 template <typename C>
-Spans LikeHits(const LikeCase& c)
+Spans LikeHits(const LikeCase& c, int likeSimilarity = kLikeSimilarityDefault)
 {
     Terms terms;
-    CLikeOperandEngine<C> engine(InWidth<C>(c.term), false, Similarity(kLikeSimilarityDefault), terms.Term(u"L"));
+    CLikeOperandEngine<C> engine(InWidth<C>(c.term), false, Similarity(likeSimilarity), terms.Term(u"L"));
     auto text = InWidth<C>(c.line);
     C::MakeLower(text);
     const auto line = std::make_shared<CSearchLine>(true);
@@ -181,6 +186,82 @@ TEST(LikeOperandEngine, HitsCarryTheTermAndACopyComputesOnItsOwn)
         EXPECT_EQ(hit->GetTermId(), kNoTermId);
     }
     EXPECT_EQ(line->FindHitList()->at(1)->GetPosition(), 43);
+}
+
+// The obvious evaluator of a pattern of one word: every word of the line (a run of neither blanks
+// nor punctuation; here ASCII, which both widths classify alike) whose distance to the pattern, over
+// the whole table, is within the limit. A swap of neighbours counts from the third character on.
+Spans ObviousOneWordHits(const std::u16string& pattern, const std::u16string& line, int limit)
+{
+    const auto isBreak = [](char16_t c) { return c == u' ' || c == u'.' || c == u',' || c == u'-'; };
+    Spans hits;
+    for (size_t begin = 0; begin < line.size();) {
+        if (isBreak(line[begin])) {
+            ++begin;
+            continue;
+        }
+        size_t end = begin;
+        while (end < line.size() && !isBreak(line[end]))
+            ++end;
+        const std::u16string word = line.substr(begin, end - begin);
+        const size_t m = pattern.size();
+        const size_t n = word.size();
+        std::vector<std::vector<int>> d(m + 1, std::vector<int>(n + 1));
+        for (size_t i = 0; i <= m; ++i)
+            for (size_t j = 0; j <= n; ++j) {
+                if (i == 0 || j == 0) {
+                    d[i][j] = static_cast<int>(i + j);
+                    continue;
+                }
+                d[i][j] = std::min(
+                    {d[i - 1][j - 1] + (pattern[i - 1] != word[j - 1] ? 1 : 0), d[i - 1][j] + 1, d[i][j - 1] + 1});
+                if (i >= 3 && j >= 3)
+                    d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1 + (pattern[i - 2] != word[j - 1] ? 1 : 0) +
+                                                    (pattern[i - 1] != word[j - 2] ? 1 : 0));
+            }
+        if (d[m][n] <= limit)
+            hits.emplace_back(static_cast<int>(begin), static_cast<int>(n));
+        begin = end;
+    }
+    return hits;
+}
+
+TEST(LikeOperandEngine, OneWordFindsWhatTheObviousEvaluatorFindsOnRandomLines)
+{
+    constexpr unsigned kSeed = 20261229;
+    constexpr int kPatterns = 300;
+    constexpr int kLinesPerPattern = 30;
+    constexpr int kMaxPatternLength = 9;
+    constexpr int kMaxLineLength = 24;
+    constexpr char16_t kPatternUnits[] = u"abcd";
+    constexpr char16_t kLineUnits[] = u"abcd abcd.,-";
+    std::mt19937 rng(kSeed);
+    const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    const auto text = [&](const auto& units, int length) {
+        std::u16string out;
+        for (int i = 0; i < length; ++i)
+            out.push_back(units[between(0, static_cast<int>(std::size(units)) - 2)]);
+        return out;
+    };
+    int found = 0;
+    for (int p = 0; p < kPatterns; ++p) {
+        const std::u16string pattern = text(kPatternUnits, between(1, kMaxPatternLength));
+        const int similarity = between(CMatchCriteria::kLikeSimilarityMin, CMatchCriteria::kLikeSimilarityMax);
+        for (int l = 0; l < kLinesPerPattern; ++l) {
+            const std::u16string line = text(kLineUnits, between(0, kMaxLineLength));
+            Terms terms;
+            const CLikeOperandEngine<CCharFuncW> engine(CStringW(pattern), false, Similarity(similarity),
+                                                        terms.Term(u"L"));
+            LikeCase expected{pattern.c_str(), line.c_str(), {}};
+            expected.hits = ObviousOneWordHits(pattern, line, engine.GetLimit());
+            found += expected.hits.empty() ? 0 : 1;
+            ASSERT_EQ(LikeHits<CCharFuncA>(expected, similarity), expected.hits)
+                << Utf8(pattern) << " in " << Utf8(line);
+            ASSERT_EQ(LikeHits<CCharFuncW>(expected, similarity), expected.hits)
+                << Utf8(pattern) << " in " << Utf8(line);
+        }
+    }
+    EXPECT_GT(found, kPatterns);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 
@@ -61,6 +62,38 @@ TEST(SimdFind, AgreesWithThePlainSearchOnRandomNarrowText)
 TEST(SimdFind, AgreesWithThePlainSearchOnRandomWideText)
 {
     CheckAgainstPlainSearch<char16_t>();
+}
+
+// Sets of units as the fold screen makes them, repeats filling the rest; every span over every
+// length, so that the short, overlapping and whole-block forms all meet the plain one.
+template <typename Char>
+void CheckPairStartsAgainstThePlainTest()
+{
+    using View = std::basic_string_view<Char>;
+    constexpr size_t kUnits = 4;
+    std::mt19937 random(kSeed);
+    std::uniform_int_distribution<size_t> lengths(0, kMaxTextLength);
+    for (int t = 0; t < kTexts; ++t) {
+        const auto text = RandomText<Char>(random, lengths(random));
+        const auto a = RandomText<Char>(random, kUnits);
+        const auto b = RandomText<Char>(random, kUnits);
+        std::array<Char, kUnits> firsts{};
+        std::array<Char, kUnits> lasts{};
+        for (size_t k = 0; k < kUnits; ++k) {
+            firsts[k] = a[k % (static_cast<size_t>(t) % kUnits + 1)];
+            lasts[k] = b[k % (static_cast<size_t>(t / 2) % kUnits + 1)];
+        }
+        for (size_t span = 0; span <= text.size() + 1; ++span)
+            ASSERT_EQ(SIMDFIND::HasPairStart(View(text), firsts, lasts, span),
+                      SIMDFIND::plain::HasPairStart(View(text), firsts, lasts, span))
+                << "text " << t << " span " << span;
+    }
+}
+
+TEST(SimdFind, PairStartsAgreeWithThePlainTestInBothWidths)
+{
+    CheckPairStartsAgainstThePlainTest<char>();
+    CheckPairStartsAgainstThePlainTest<char16_t>();
 }
 
 TEST(SimdFind, FindsAtTheVeryEndAndNeverAnEmptyNeedle)

@@ -1,5 +1,5 @@
-// A node of many plain terms rejects most lines before searching them: its verdicts must be those of
-// the same terms searched one by one, and those of the obvious evaluator, on random lines.
+// A node of plain terms rejects most lines before searching them: its verdicts must be those of the
+// same terms searched one by one, and those of the obvious evaluator, on random lines.
 
 #include <gtest/gtest.h>
 
@@ -20,12 +20,14 @@ namespace {
 constexpr unsigned kSeed = 20261229;
 constexpr int kExpressions = 400;
 constexpr int kFilesPerExpression = 3;
-constexpr int kMinTerms = static_cast<int>(CTermPrefilter<CCharFuncA>::kMinTerms);
+// Groups below the filter's table size look for each term; larger ones make the one pass.
+constexpr int kFewestTerms = 1;
 constexpr int kMaxTerms = 12;
 constexpr int kMaxTermLength = 10;  // past the longest prefix the filter looks at
 constexpr int kMaxLines = 8;
 constexpr int kMaxLineLength = 30;
 constexpr int kNegatedPercent = 15;
+constexpr int kFirstLine = 1;
 // Few letters: terms share their starts and occur often, as parts of longer runs too. Terms are
 // folded by their engines, lines by the engine that feeds the tree, so only terms hold capitals.
 constexpr char16_t kLetters[] = u"abcAB";
@@ -45,16 +47,16 @@ public:
     }
 
     // The terms as direct members of one group, which the prefilter serves, and each in a group of
-    // its own, which it does not: the plain path.
+    // its own under a line range that holds every line, which it does not: the plain path.
     std::pair<Expr, Expr> Expressions()
     {
         const auto kind = Between(0, 1) == 0 ? Expr::Kind::Any : Expr::Kind::All;
         Expr filtered = Group(kind, {});
         Expr plain = Group(kind, {});
-        const int terms = Between(kMinTerms, kMaxTerms);
+        const int terms = Between(kFewestTerms, kMaxTerms);
         for (int i = 0; i < terms; ++i) {
             Expr term = T(Text(kLetters, 1, kMaxTermLength));
-            Expr wrapped = Any({term});
+            Expr wrapped = Any({Lines(term, kFirstLine, Expr::kOpenEnd)});
             if (Between(1, 100) <= kNegatedPercent) {
                 term = Not(term);
                 wrapped = Not(wrapped);
@@ -157,7 +159,7 @@ std::string Describe(const Expr& e, const std::vector<std::u16string>& lines)
     return text;
 }
 
-TEST(TermPrefilter, LargeGroupsDecideAsTheirTermsDoOneByOne)
+TEST(TermPrefilter, GroupsDecideAsTheirTermsDoOneByOne)
 {
     constexpr int kMaxReported = 10;
     CGenerator generator;
@@ -212,15 +214,16 @@ TEST(TermPrefilter, KeepsEveryLineThatHoldsATermAndRejectsOthers)
 }
 
 // The terms named for a line are those whose start occurs in it and perhaps a few more: never one
-// that occurs is missing.
+// that occurs is missing, whether the filter makes its one pass or looks for each term.
 TEST(TermPrefilter, NamesEveryTermThatOccurs)
 {
-    constexpr int kTermsPerFilter = 40;
+    const std::size_t termCounts[] = {1, 2, CTermPrefilter<CCharFuncW>::kMinTerms - 1, 40};
     CGenerator generator;
     for (int i = 0; i < kExpressions; ++i) {
+        const std::size_t termCount = termCounts[static_cast<std::size_t>(i) % std::size(termCounts)];
         std::vector<std::u16string> terms;
         CTermPrefilter<CCharFuncW> filter;
-        for (int t = 0; t < kTermsPerFilter; ++t) {
+        for (std::size_t t = 0; t < termCount; ++t) {
             terms.push_back(Lower(generator.Text(kLetters, 1, kMaxTermLength)));
             filter.Add(CStringW(terms.back()), static_cast<std::uint32_t>(t));
         }
@@ -235,6 +238,45 @@ TEST(TermPrefilter, NamesEveryTermThatOccurs)
             EXPECT_TRUE(isNamed || !occurs) << Narrow(terms[t]) << " in [" << Narrow(line) << "]";
         }
         EXPECT_EQ(filter.MayHoldAny(CStringW(line)), !named.empty());
+    }
+}
+
+// Before the fold: a line whose fold holds a term always passes; one without a unit that folds into
+// a term's first unit a span before one that folds into its last is rejected.
+TEST(FoldScreen, PassesEveryLineWhoseFoldHoldsATerm)
+{
+    const CFoldScreen<CCharFuncW> screen({CStringW(u"bonaparte"), CStringW(u"\u0436\u0443\u043a")});
+    ASSERT_TRUE(screen.IsUsable());
+    const struct {
+        std::u16string line;
+        bool mayHold;
+    } cases[] = {
+        {u"BONAPARTE", true}, {u"x bOnApArTe", true}, {u"Bxxxxxxxe", true},           {u"\u0416\u0423\u041a", true},
+        {u"bonapart", false}, {u"", false},           {u"onaparte bonapartx", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(screen.MayHoldAny(CStringW(c.line)), c.mayHold) << Narrow(c.line);
+
+    CGenerator generator;
+    for (int i = 0; i < kExpressions; ++i) {
+        std::vector<CStringA> narrowTerms;
+        std::vector<CStringW> wideTerms;
+        std::vector<std::u16string> terms;
+        for (std::size_t t = 0; t < CTermPrefilter<CCharFuncW>::kMinTerms - 1; ++t) {
+            terms.push_back(Lower(generator.Text(kLetters, 1, kMaxTermLength)));
+            narrowTerms.push_back(InWidth<CCharFuncA>(terms.back()));
+            wideTerms.push_back(CStringW(terms.back()));
+        }
+        const CFoldScreen<CCharFuncA> narrow(narrowTerms);
+        const CFoldScreen<CCharFuncW> wide(wideTerms);
+        const std::u16string line = generator.Text(kLetters, 0, kMaxLineLength);
+        const bool holds = std::any_of(terms.begin(), terms.end(), [&](const std::u16string& term) {
+            return Lower(line).find(term) != std::u16string::npos;
+        });
+        if (holds) {
+            EXPECT_TRUE(narrow.MayHoldAny(InWidth<CCharFuncA>(line))) << Narrow(line);
+            EXPECT_TRUE(wide.MayHoldAny(CStringW(line))) << Narrow(line);
+        }
     }
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Wordmill/booleanexpression/OperandBase.h"
@@ -345,23 +347,94 @@ TEST(BooleanEngineTest, ALineThatDoesNotMatchCostsNoAllocation)
     for (const ULONG mode : {kLineMode, kFileMode}) {
         for (const Width width : enginetest::kWidths) {
             for (const bool collect : {false, true}) {
-                Engine e(mode, u"(alpha OR beta) NOT gamma OR delta NEAR:5 epsilon");
-                e.File().ResetFile();
-                const std::u16string text = u"nothing of interest on this line";
-                const auto line = MakeLine(text, 1, 0, width, collect);
-                e.engine->MatchLine(line);
-                // The next line of the file, in the same line object, as a source refills it.
-                line->Reset();
-                const auto next = MakeLine(text, 2, 40, width, collect);
-                line->TextRecord() = next->TextRecord();
-                line->SetLineNumber(2);
-                line->SetOffset(40);
-                const test_support::AllocationCounter allocations;
-                e.engine->MatchLine(line);
-                EXPECT_EQ(allocations.Count(), 0) << (mode ? "file" : "line") << " mode, " << enginetest::Name(width)
-                                                  << (collect ? ", collecting" : "");
+                for (const std::u16string expression :
+                     {u"(alpha OR beta) NOT gamma OR delta NEAR:5 epsilon", u"alpha", u"alpha OR beta"}) {
+                    Engine e(mode, expression);
+                    e.File().ResetFile();
+                    const std::u16string text = u"nothing of interest on this line";
+                    const auto line = MakeLine(text, 1, 0, width, collect);
+                    e.engine->MatchLine(line);
+                    // The next line of the file, in the same line object, as a source refills it.
+                    line->Reset();
+                    const auto next = MakeLine(text, 2, 40, width, collect);
+                    line->TextRecord() = next->TextRecord();
+                    line->SetLineNumber(2);
+                    line->SetOffset(40);
+                    const test_support::AllocationCounter allocations;
+                    e.engine->MatchLine(line);
+                    EXPECT_EQ(allocations.Count(), 0)
+                        << (mode ? "file" : "line") << " mode, " << enginetest::Name(width)
+                        << (collect ? ", collecting" : "") << ", " << enginetest::Narrow(expression);
+                }
             }
         }
+    }
+}
+
+// Ignoring case, a line of few plain terms may be decided before it is folded: every verdict, hit and
+// tracking answer must be those of the case-sensitive engine over the same lines folded beforehand.
+TEST(BooleanEngineTest, IgnoringCaseDecidesAsOverFoldedLines)
+{
+    constexpr unsigned kSeed = 20261229;
+    constexpr int kExpressions = 300;
+    constexpr int kMaxTerms = 3;
+    constexpr int kMaxTermLength = 4;
+    constexpr int kLines = 6;
+    constexpr int kMaxLineLength = 40;  // past two vector blocks
+    std::mt19937 rng(kSeed);
+    const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    const auto text = [&](std::u16string_view units, int minLength, int maxLength) {
+        std::u16string out(static_cast<size_t>(between(minLength, maxLength)), u' ');
+        for (auto& c : out)
+            c = units[static_cast<size_t>(between(0, static_cast<int>(units.size()) - 1))];
+        return out;
+    };
+    const auto lower = [](std::u16string out) {
+        for (auto& c : out)
+            if ((c >= u'A' && c <= u'Z') || (c >= u'\u0410' && c <= u'\u042F'))
+                c = static_cast<char16_t>(c + (c <= u'Z' ? u'a' - u'A' : u'\u0430' - u'\u0410'));
+        return out;
+    };
+    const auto hits = [](INTERNAL_IFC::ISearchLine& line) {
+        std::vector<std::pair<int, int>> out;
+        if (const CTextLineHits* list = line.FindHitList())
+            for (const auto& hit : *list)
+                out.emplace_back(hit->GetStart(), hit->GetLength());
+        return out;
+    };
+    for (int i = 0; i < kExpressions; ++i) {
+        const Width width = enginetest::kWidths[i % 2];
+        // Wide lines also hold a Cyrillic pair, which folds as ASCII letters do.
+        const std::u16string units = width == Width::Wide ? u"abAB \u0436\u0416" : u"abAB ";
+        const std::u16string termUnits = width == Width::Wide ? u"abAB\u0436\u0416" : u"abAB";
+        std::u16string expression;
+        std::u16string folded;
+        const int terms = between(1, kMaxTerms);
+        for (int t = 0; t < terms; ++t) {
+            const std::u16string join = t == 0 ? u"" : (between(0, 1) ? u" OR " : u" AND ");
+            const std::u16string negation = between(0, 9) == 0 ? u"NOT " : u"";
+            const std::u16string term = text(termUnits, 1, kMaxTermLength);
+            expression += join + negation + term;
+            folded += join + negation + lower(term);
+        }
+        const bool collect = between(0, 1) == 1;
+        Engine ignoring(kLineMode, expression);
+        Engine exact(kLineMode, folded, true);
+        ignoring.File().ResetFile();
+        exact.File().ResetFile();
+        for (int n = 1; n <= kLines; ++n) {
+            const std::u16string lineText = text(units, 0, kMaxLineLength);
+            const auto ours = MakeLine(lineText, n, 0, width, collect);
+            const auto theirs = MakeLine(lower(lineText), n, 0, width, collect);
+            const HRESULT hr = ignoring.engine->MatchLine(ours);
+            ASSERT_EQ(hr, exact.engine->MatchLine(theirs))
+                << enginetest::Narrow(expression) << " on [" << enginetest::Narrow(lineText) << "]";
+            EXPECT_EQ(hits(*ours), hits(*theirs)) << enginetest::Narrow(expression);
+            EXPECT_EQ(ours->GetMatchState(), theirs->GetMatchState());
+            EXPECT_EQ(ignoring.Found().IsFound(), exact.Found().IsFound());
+            EXPECT_EQ(ignoring.Limit().ShouldContinue(), exact.Limit().ShouldContinue());
+        }
+        EXPECT_EQ(ignoring.File().IsFileMatched(), exact.File().IsFileMatched());
     }
 }
 

@@ -213,6 +213,7 @@ TEST(CoreDataInterpreter, LongLinesWrapNearTheMaximum)
         size_t restStartsAt;  // index in the text where the second piece begins, when there is one
     } cases[] = {
         {"just below the limit", std::u32string(L + 39, U'a') + U"\n", {L + 39}, 0},
+        {"at the limit", std::u32string(L + 40, U'a') + U"\n", {L, 40}, L},
         {"at the limit, highest blank in the window",
          a19999.substr(0, L - 30) + U" " + std::u32string(29, U'b') + U" " + std::u32string(50, U'c') + U"\n",
          {L, 51},
@@ -223,17 +224,18 @@ TEST(CoreDataInterpreter, LongLinesWrapNearTheMaximum)
          L + 10},
         {"no blank at all", std::u32string(30000, U'a') + U"\n", {L, 10000}, L},
     };
-    for (const auto& c : cases) {
-        const ReadResult result = ReadThrough(Source::StringW, c.text);
-        ASSERT_EQ(result.lines.size(), c.lengths.size()) << c.name;
-        for (size_t i = 0; i < c.lengths.size(); ++i) {
-            EXPECT_EQ(result.lines[i].text.size(), c.lengths[i]) << c.name;
-            EXPECT_EQ(result.lines[i].number, 1) << c.name;  // every piece keeps the line's number
+    for (const Source source : {Source::StringW, Source::Raw})
+        for (const auto& c : cases) {
+            const ReadResult result = ReadThrough(source, c.text);
+            ASSERT_EQ(result.lines.size(), c.lengths.size()) << c.name;
+            for (size_t i = 0; i < c.lengths.size(); ++i) {
+                EXPECT_EQ(result.lines[i].text.size(), c.lengths[i]) << c.name;
+                EXPECT_EQ(result.lines[i].number, 1) << c.name;  // every piece keeps the line's number
+            }
+            if (c.lengths.size() > 1) {
+                EXPECT_EQ(result.lines[1].text.front(), static_cast<char16_t>(c.text[c.restStartsAt])) << c.name;
+            }
         }
-        if (c.lengths.size() > 1) {
-            EXPECT_EQ(result.lines[1].text.front(), static_cast<char16_t>(c.text[c.restStartsAt])) << c.name;
-        }
-    }
 }
 
 TEST(CoreDataInterpreter, WrapLooksOnlyAtGatheredCharacters)

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Wordmill/interpret/text/CharTranslationList.h"
@@ -176,6 +178,74 @@ TEST(DataTranslator, NarrowScanKeepsEveryHighByte)
     EXPECT_EQ(result.text, "\xA0\xE9\x80\xFF x");
     EXPECT_TRUE(result.lineEnd);
     EXPECT_EQ(result.controls, 2);
+}
+
+// A line taken as clean must be exactly what the scan gives (with a whole end), and every line of kept
+// characters with a line end inside the limit is taken as clean.
+template <typename Char>
+void ExpectCleanLinesAsScanned(const std::vector<Char>& palette, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<size_t> pick(0, palette.size() - 1);
+    constexpr size_t kLength = 60;
+    constexpr int kLimits[] = {kRoomy, 8};
+    for (const int options : {kDefaultTranslationOptions, kLfEndsLine, kCrEndsLine, 0}) {
+        const CDataTranslator<Char> translator(options, true, 0);
+        CopyRun script;
+        int clean = 0;
+        for (int round = 0; round < 300; ++round) {
+            std::basic_string<Char> source;
+            for (size_t i = 0; i < kLength; ++i)
+                source += palette[pick(random)];
+            for (size_t start = 0; start < kLength; ++start) {
+                const std::basic_string_view<Char> rest = std::basic_string_view<Char>(source).substr(start);
+                for (const int limit : kLimits) {
+                    typename CDataTranslator<Char>::CleanLine line;
+                    // The script run is carried from start to start, as the line cutter carries it.
+                    const bool found =
+                        translator.FindCleanLine(rest.data(), static_cast<int>(rest.size()), limit, &line, &script);
+                    std::vector<Char> out(static_cast<size_t>(limit) + CDataTranslator<Char>::kOutputSlack);
+                    int consumed = 0;
+                    int written = 0;
+                    int controls = 0;
+                    const bool lineEnd = translator.Scan(rest.data(), out.data(), static_cast<int>(out.size()),
+                                                         static_cast<int>(rest.size()), limit, &consumed, &written,
+                                                         &controls, nullptr, {false, true});
+                    // Clean: the scan ended the line, its output is the source's start, every character
+                    // of it was kept, and only line-end characters were consumed after it (a NUL drops
+                    // out of the output without a trace, so the output alone does not tell).
+                    const std::basic_string_view<Char> scanned(out.data(), static_cast<size_t>(written));
+                    const auto text = rest.substr(0, scanned.size());
+                    const auto after = rest.substr(text.size(), static_cast<size_t>(consumed) - text.size());
+                    const bool allKept = std::all_of(text.begin(), text.end(), [&](Char c) {
+                        return translator.Lookup().ClassOf(static_cast<std::make_unsigned_t<Char>>(c)) ==
+                               CharClass::Copy;
+                    });
+                    const Char cr = static_cast<Char>('\r');
+                    const Char lf = static_cast<Char>('\n');
+                    const bool lfEnds = translator.Lookup().ClassOf(lf) == CharClass::LfEnd;
+                    const bool onlyLineEnd = after.size() == 1 ? after[0] == cr || (after[0] == lf && lfEnds)
+                                                               : after.size() == 2 && after[0] == cr && after[1] == lf;
+                    const bool expected = lineEnd && controls == 0 && scanned == text && allKept && onlyLineEnd;
+                    ASSERT_EQ(found, expected) << options << " " << round << " " << start << " " << limit;
+                    if (found) {
+                        ++clean;
+                        ASSERT_EQ(line.length, written);
+                        ASSERT_EQ(line.consumed, consumed);
+                    }
+                }
+            }
+        }
+        EXPECT_GT(clean, 0) << options;
+    }
+}
+
+TEST(DataTranslator, CleanLinesAreWhatTheScanGives)
+{
+    ExpectCleanLinesAsScanned<char>({'a', 'b', ' ', '\t', '\n', '\r', '\x01', '\0', '\x0C', '\xE9', '\xA0'}, 11);
+    ExpectCleanLinesAsScanned<WCHAR>({u'a', u' ', u'\t', u'\n', u'\r', u'\x01', u'\0', u'\x0C', u'\u00A0', u'\u0416',
+                                      u'\uFB01', u'\u2019', u'\u4E2D'},
+                                     12);
 }
 
 TEST(DataTranslator, TrackerRecordsRunsAndLongReplacements)

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
+#include "Wordmill/interpret/text/ControlMarks.h"
 #include "Wordmill/interpret/text/TextScan.h"
 
 namespace {
@@ -73,6 +75,33 @@ TEST(TextScan, NarrowLoopsAgreeWithPlainLoops)
                           TEXTSCAN::plain::FindOutside(s, length, 0x10, 0x81));
                 ASSERT_EQ(TEXTSCAN::FindNonAscii(s, length), TEXTSCAN::plain::FindNonAscii(s, length));
             }
+    }
+}
+
+// The marks learnt block by block name every control character but the tab, from every start, over
+// texts that end inside a block and on its border.
+TEST(TextScan, ControlMarksAgreeWithPlainLoop)
+{
+    std::mt19937 random(6);
+    const std::vector<char> rare = {'\0', '\t', '\n', '\r', '\x1f', ' ', '\x7f', '\x80', '\x9f', '\xff'};
+    for (int round = 0; round < 100; ++round) {
+        const size_t size = round % 3 == 0 ? 4 * TEXTSCAN::kMarkBlock : 1 + static_cast<size_t>(random() % 300);
+        const auto bytes = RandomUnits<char>(random, size, rare, round % 2 ? 2 : 20);
+        for (size_t block = 0; block + TEXTSCAN::kMarkBlock <= size; block += TEXTSCAN::kMarkBlock)
+            ASSERT_EQ(TEXTSCAN::ControlBits(bytes.data() + block), TEXTSCAN::plain::ControlBits(bytes.data() + block));
+        const auto plainNext = [&](size_t from) {
+            size_t i = std::min(from, size);
+            while (i < size && !(static_cast<unsigned char>(bytes[i]) < 0x20 && bytes[i] != '\t'))
+                ++i;
+            return i;
+        };
+        CControlMarks marks;
+        marks.Reset(bytes.data(), size);
+        // Asked in order, as the line cutter asks, and back again.
+        for (size_t from = 0; from <= size + 1; ++from) {
+            ASSERT_EQ(marks.Next(from), plainNext(from)) << round << " " << from;
+            ASSERT_EQ(marks.Next(from / 2), plainNext(from / 2)) << round << " " << from / 2;
+        }
     }
 }
 

@@ -103,6 +103,26 @@ TEST(LineLoop, CollectsFoundLinesWithTheLinesAroundThem)
     }
 }
 
+// A found line the line manager let go of serves as the next line, unless someone else still holds
+// it: the lines a host keeps keep their numbers and texts.
+TEST(LineLoop, AFoundLineSomeoneKeepsIsNotRefilled)
+{
+    TestFolder folder;
+    CTextLibData text(search_fakes::Config());
+    Searcher searcher(u"foo");
+    searcher.keepFound = true;
+    INTERNAL_LINELIST::CLineList list(kListLimit);
+    const auto path = folder.Write("file.txt", "foo 1\nfoo 2\nb\nfoo 4\nc\n");
+    const Lines found = {"1:foo 1", "2:foo 2", "4:foo 4"};
+    EXPECT_EQ(Search(text, path, searcher, 0, 0, kReadAll, list).shown, found);
+    Lines kept;
+    for (const auto& line : searcher.keptLines) {
+        const auto wide = line->TextRecord().GetWideText().view();
+        kept.push_back(std::to_string(line->GetLineNumber()) + ":" + std::string(wide.begin(), wide.end()));
+    }
+    EXPECT_EQ(kept, found);
+}
+
 TEST(LineLoop, AnEmptyFileIsOfferedAsOneEmptyLineThatIsNeverCollected)
 {
     TestFolder folder;

@@ -55,6 +55,8 @@ public:
                                                                      static_cast<int>(at), static_cast<int>(length), 0,
                                                                      kNoTermId, nullptr, HitStatus::Confirmed));
         matched = true;
+        if (keepFound)
+            keptLines.push_back(line);
         if (line->GetLineNumber() >= stopMatchingAt)
             wantsMore = false;
         return S_OK;
@@ -95,8 +97,11 @@ public:
     bool stopped = false;
     bool quiet = false;
     bool reportsWrapped = false;
+    // The lines taken are kept, as a host may keep them.
+    bool keepFound = false;
     CStringW nameLine;
 
+    std::vector<std::shared_ptr<INTERNAL_IFC::ISearchLine>> keptLines;
     std::vector<int> matchedNumbers;
     std::vector<std::u16string> seenTexts;
     std::vector<int> lastLines;
