@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Wordmill/booleanexpression/ExpressionOperandFile.h"
+#include "Wordmill/booleanexpression/NearOperand.h"
 #include "Wordmill/booleanexpression/OperandVisitors.h"
 #include "Wordmill/booleanexpression/PlainTextEngine.h"
 #include "Wordmill/booleanexpression/PlainTextFind.h"
@@ -275,13 +276,32 @@ bool CExpressionOperandLine<C>::RejectsUnfolded(const String& text)
     if (this->HasConditions())
         return false;
     const CTermPrefilter<C>* prefilter = Prefilter();
-    if (!prefilter || withoutTerms_.holds)
+    if (!prefilter)
+        return NearRejectsUnfolded(text);
+    if (withoutTerms_.holds)
         return false;
     const CFoldScreen<C>* screen = FoldScreen(*prefilter);
     if (!screen || screen->MayHoldAny(text))
         return false;
     // What Evaluate leaves after a line its prefilter rejects, with or without candidates.
     LowerRawResults();
+    return true;
+}
+
+template <typename C>
+bool CExpressionOperandLine<C>::NearRejectsUnfolded(const String& text)
+{
+    if (this->children_.size() != 1 || this->conditionedChild_)
+        return false;
+    COperandLine<C>& child = *this->children_.front();
+    if (nearLookedAt_ != &child) {
+        nearLookedAt_ = &child;
+        near_ = dynamic_cast<CNearOperand<COperandLine<C>, C>*>(&child);
+    }
+    if (!near_ || child.IsNegated() || !near_->RejectsUnfolded(text))
+        return false;
+    // What Evaluate's walk leaves: the one child holds the raw result false.
+    child.SetRawResult(false);
     return true;
 }
 
@@ -391,6 +411,21 @@ bool CExpressionOperandFile<C>::Evaluate(const LinePtr& line, const String& text
     if (!this->TakesPart(*line))
         return false;
     const bool reevaluate = line->GetFlag() && this->containsNear_;
+    return Walk(line.get(), reevaluate, [&](COperandFile<C>& child) { return child.Evaluate(line, text); });
+}
+
+template <typename C>
+void CExpressionOperandFile<C>::EvaluateWithoutTerms()
+{
+    // Without NEAR and line conditions no child is asked again or tested against the line.
+    if (this->IsActive())
+        Walk(nullptr, false, [](COperandFile<C>&) { return false; });
+}
+
+template <typename C>
+template <typename EvaluateChild>
+bool CExpressionOperandFile<C>::Walk(INTERNAL_IFC::ISearchLine* line, bool reevaluate, EvaluateChild&& evaluate)
+{
     if (this->IsEvaluated() && !reevaluate && !this->conditionedChild_)
         return GetResult();
     bool allDecided = true;
@@ -400,7 +435,7 @@ bool CExpressionOperandFile<C>::Evaluate(const LinePtr& line, const String& text
         bool accepted = true;
         bool inRange = true;
         if (this->conditionedChild_ && child->HasConditions())
-            accepted = child->GetOperator()->TestConditions(line.get(), &inRange);
+            accepted = child->GetOperator()->TestConditions(line, &inRange);
         const bool decidedBefore = child->IsEvaluated();
         const bool settledFalse = decidedBefore && !child->GetResult();
         seenFalse = seenFalse || settledFalse;
@@ -415,7 +450,7 @@ bool CExpressionOperandFile<C>::Evaluate(const LinePtr& line, const String& text
         }
         if (decidedBefore && !reevaluate)
             continue;
-        if (accepted && child->Evaluate(line, text)) {
+        if (accepted && evaluate(*child)) {
             if (!child->IsEvaluated())
                 child->SetRawResult(true);
             if (this->hasOr_ && this->IsNegated() && child->GetResult())
@@ -428,6 +463,43 @@ bool CExpressionOperandFile<C>::Evaluate(const LinePtr& line, const String& text
     if (finished == this->children_.size())
         this->Deactivate();
     return this->IsEvaluated() && GetResult();
+}
+
+template <typename C>
+bool CExpressionOperandFile<C>::HoldsNoTerm(const String& text)
+{
+    const Screens* screens = GetScreens();
+    return screens && !screens->terms.MayHoldAny(text);
+}
+
+template <typename C>
+bool CExpressionOperandFile<C>::RejectsUnfolded(const String& text)
+{
+    const Screens* screens = GetScreens();
+    return screens && screens->fold && !screens->fold->MayHoldAny(text);
+}
+
+template <typename C>
+auto CExpressionOperandFile<C>::BuildScreens() -> const Screens*
+{
+    using PlainText = CTextOperand<COperandFile<C>, CPlainTextEngine<C, CPlainTextFind<C>>, C>;
+    screensChecked_ = true;
+    if (this->children_.empty() || this->HasConditions())
+        return nullptr;
+    auto screens = std::make_shared<Screens>();
+    for (std::size_t i = 0; i < this->children_.size(); ++i) {
+        auto& child = *this->children_[i];
+        auto* term = dynamic_cast<PlainText*>(&child);
+        if (!term || child.HasConditions())
+            return nullptr;
+        screens->terms.Add(term->GetEngine().GetSearchText(), static_cast<std::uint32_t>(i));
+    }
+    if (screens->terms.SearchesEachTerm()) {
+        if (CFoldScreen<C> fold(screens->terms.SearchTexts()); fold.IsUsable())
+            screens->fold.emplace(std::move(fold));
+    }
+    screens_ = std::move(screens);
+    return screens_.get();
 }
 
 template class CExpressionOperand<COperandLine<CCharFuncA>, CExpressionOperandLine<CCharFuncA>>;

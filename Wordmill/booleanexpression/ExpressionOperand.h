@@ -31,6 +31,9 @@ class IFileListMgr;
 
 namespace BOOLEANEXPRESSION {
 
+template <typename TOperand, typename C>
+class CNearOperand;
+
 template <typename Mode, typename Derived>
 class CExpressionOperand : public Mode, public IOperandOptimizable, public INTERNAL_IFC::IOperandExpression {
 public:
@@ -161,6 +164,8 @@ private:
     void LowerRaisedResults();
 
     const CFoldScreen<C>* FoldScreen(const CTermPrefilter<C>& prefilter);
+    // A node whose one child is a NEAR, not negated: the NEAR's own screen decides the unfolded line.
+    bool NearRejectsUnfolded(const String& text);
 
     std::shared_ptr<const CTermPrefilter<C>> prefilter_;
     std::shared_ptr<const CFoldScreen<C>> foldScreen_;
@@ -172,6 +177,10 @@ private:
     std::vector<std::uint32_t> raised_;
     bool allRaised_ = true;
     std::vector<std::uint32_t> candidates_;
+    // The child last looked at by NearRejectsUnfolded, and that child as a NEAR (null when it is none);
+    // a copy of the tree has children of its own, so it looks again.
+    const COperandLine<C>* nearLookedAt_ = nullptr;
+    CNearOperand<COperandLine<C>, C>* near_ = nullptr;
 };
 
 extern template class CExpressionOperand<COperandLine<CCharFuncA>, CExpressionOperandLine<CCharFuncA>>;

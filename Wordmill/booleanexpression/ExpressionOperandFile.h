@@ -10,7 +10,11 @@
 // GetResult is true. A line waiting for its verdict may be let go once it lies more than the root's
 // GetReach behind the running position.
 
+#include <memory>
+#include <optional>
+
 #include "Wordmill/booleanexpression/ExpressionOperand.h"
+#include "Wordmill/booleanexpression/TermPrefilter.h"
 
 namespace BOOLEANEXPRESSION {
 
@@ -30,6 +34,32 @@ public:
     bool GetResult() override;
     // The node's verdict on the file so far: its result once settled, false while undecided.
     bool Evaluate(const LinePtr& line, const String& text) override;
+
+    // Of a node of plain-text terms without line conditions: true when text holds none of them. Such
+    // a line needs no search: no term is found and no hit recorded, and EvaluateWithoutTerms does the
+    // rest of what Evaluate would. False for a node of other children.
+    bool HoldsNoTerm(const String& text);
+    // As HoldsNoTerm, of a line whose text is not folded yet while matching ignores case.
+    bool RejectsUnfolded(const String& text);
+    // What Evaluate does with a line that HoldsNoTerm: a child settled on an earlier line may settle
+    // the node now.
+    void EvaluateWithoutTerms();
+
+private:
+    // The walk over the children that Evaluate makes; evaluate asks one child about the line.
+    template <typename EvaluateChild>
+    bool Walk(INTERNAL_IFC::ISearchLine* line, bool reevaluate, EvaluateChild&& evaluate);
+
+    // Built on the first line, when the children are final; read-only, shared by copies of the tree.
+    struct Screens {
+        CTermPrefilter<C> terms;
+        std::optional<CFoldScreen<C>> fold;
+    };
+    const Screens* GetScreens() { return screensChecked_ ? screens_.get() : BuildScreens(); }
+    const Screens* BuildScreens();
+
+    std::shared_ptr<const Screens> screens_;
+    bool screensChecked_ = false;
 };
 
 extern template class CExpressionOperand<COperandFile<CCharFuncA>, CExpressionOperandFile<CCharFuncA>>;

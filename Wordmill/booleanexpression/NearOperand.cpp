@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "Wordmill/booleanexpression/OperandVisitors.h"
+#include "Wordmill/booleanexpression/PlainTextEngine.h"
+#include "Wordmill/booleanexpression/PlainTextFind.h"
+#include "Wordmill/booleanexpression/TextOperand.h"
 #include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/frame/Log.h"
 #include "common/StringUtil.h"
@@ -128,6 +131,12 @@ bool CNearOperand<TOperand, C>::Evaluate(const LinePtr& line, const String& text
 {
     if (!this->TakesPart(*line))
         return false;
+    if constexpr (!kFileMode) {
+        if (const Screens* screens = GetScreens(); screens && !screens->terms.MayHoldAny(text)) {
+            ForgetSideHits();
+            return false;
+        }
+    }
     const LONGLONG position = line->GetOffset();
     if constexpr (kFileMode)
         longestLine_ = std::max<LONGLONG>(longestLine_, text.GetLength());
@@ -157,6 +166,58 @@ bool CNearOperand<TOperand, C>::Evaluate(const LinePtr& line, const String& text
         return this->IsEvaluated() && this->GetResult();
     } else {
         return matched && ResolvePending(pending_, kSettleAll);
+    }
+}
+
+template <typename TOperand, typename C>
+bool CNearOperand<TOperand, C>::RejectsUnfolded(const String& text)
+{
+    // An inactive NEAR takes no part: Evaluate answers false and changes nothing.
+    if (!this->IsActive())
+        return true;
+    const Screens* screens = GetScreens();
+    if (!screens || !screens->fold || screens->fold->MayHoldAny(text))
+        return false;
+    ForgetSideHits();
+    return true;
+}
+
+template <typename TOperand, typename C>
+auto CNearOperand<TOperand, C>::BuildScreens() -> const Screens*
+{
+    using PlainText = CTextOperand<TOperand, CPlainTextEngine<C, CPlainTextFind<C>>, C>;
+    screensChecked_ = true;
+    if constexpr (kFileMode) {
+        return nullptr;
+    } else {
+        if (rightNegated_ || this->HasConditions())
+            return nullptr;
+        auto screens = std::make_shared<Screens>();
+        std::vector<String> searchTexts;
+        for (TOperand* side : {left_.get(), right_.get()}) {
+            auto* term = dynamic_cast<PlainText*>(side);
+            if (!term || side->HasConditions() || side->IsNegated())
+                return nullptr;
+            const String& searchText = term->GetEngine().GetSearchText();
+            // An empty term is never found, but the other side still records its hits.
+            if (searchText.IsEmpty())
+                return nullptr;
+            screens->terms.Add(searchText, static_cast<std::uint32_t>(searchTexts.size()));
+            searchTexts.push_back(searchText);
+        }
+        if (CFoldScreen<C> fold(searchTexts); fold.IsUsable())
+            screens->fold.emplace(std::move(fold));
+        screens_ = std::move(screens);
+        return screens_.get();
+    }
+}
+
+template <typename TOperand, typename C>
+void CNearOperand<TOperand, C>::ForgetSideHits()
+{
+    if constexpr (!kFileMode) {
+        left_->ForgetHits();
+        right_->ForgetHits();
     }
 }
 

@@ -24,6 +24,7 @@
 #include "Wordmill/booleanexpression/MatchCriteria.h"
 #include "Wordmill/booleanexpression/Operand.h"
 #include "Wordmill/booleanexpression/ProximityMgr.h"
+#include "Wordmill/booleanexpression/TermPrefilter.h"
 
 namespace BOOLEANEXPRESSION {
 
@@ -81,6 +82,10 @@ public:
     // Decides the lists that no later line can change: those that end before windowStart. True when one
     // of them holds only confirmed hits (all lists are then let go); the others settled are dropped.
     bool ResolvePending(CPendingLists& lists, LONGLONG windowStart) { return lists.Resolve(windowStart); }
+    // Line mode, of a line whose text is not folded yet while matching ignores case: true when the
+    // line is decided false without the fold, as Evaluate would decide it, and the NEAR is then left
+    // as after Evaluate. False: the text is to be folded and evaluated.
+    bool RejectsUnfolded(const String& text);
 
 private:
     static constexpr bool kFileMode = TOperand::kFileMode;
@@ -89,6 +94,18 @@ private:
     LONGLONG TrackingStart(LONGLONG position) const;
     void ReportLimit();
     void ClearWorkingState();
+
+    // Line mode, a NEAR of two plain terms, neither negated nor conditioned: a line that holds neither
+    // term leaves every side without hits, so it is decided false by a vector pair test of each term,
+    // before the terms are searched and, ignoring case, before the line is folded.
+    struct Screens {
+        CTermPrefilter<C> terms;
+        std::optional<CFoldScreen<C>> fold;
+    };
+    // Built on the first line, when the sides are final; null when the sides are of another kind.
+    const Screens* GetScreens() { return screensChecked_ ? screens_.get() : BuildScreens(); }
+    const Screens* BuildScreens();
+    void ForgetSideHits();
 
     std::shared_ptr<INTERNAL_IFC::IMatchCriteria> criteria_;
     bool rightNegated_;
@@ -104,6 +121,9 @@ private:
     LONGLONG longestLine_ = 0;
     // A budget was met in this file and reported.
     bool limitReported_ = false;
+    // Read-only once built; shared by copies of the tree.
+    std::shared_ptr<const Screens> screens_;
+    bool screensChecked_ = false;
 };
 
 extern template class CNearOperand<COperandLine<CCharFuncA>>;

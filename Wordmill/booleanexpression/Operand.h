@@ -143,6 +143,8 @@ public:
     // The leaves' tracking: the operand's hits on this line, or nothing when the line brought none.
     bool TrackHits(const LinePtr& line, const String& text, LONGLONG position, LONGLONG windowStart) override;
     bool CollectHits(CProximityMgr& target) override;
+    // What a leaf's TrackHits leaves after a line that holds none of its hits.
+    void ForgetHits() { record_.reset(); }
 
 protected:
     explicit COperandLine(const CStringW& id) : COperand<C>(id) {}

@@ -26,10 +26,13 @@ constexpr std::pair<std::string_view, bool> kLeadingCaseFlags[] = {{"(?-i)", fal
 // to the same character.
 constexpr size_t kMaxFoldForms = 2;
 
+// The first unit above the ASCII range.
+constexpr unsigned kFirstNonAscii = 0x80;
+
 template <typename Char>
 bool IsAscii(Char c)
 {
-    return static_cast<std::make_unsigned_t<Char>>(c) < 0x80;
+    return static_cast<std::make_unsigned_t<Char>>(c) < kFirstNonAscii;
 }
 
 template <typename Char>

@@ -82,8 +82,8 @@ public:
     // Calls match(root, text) with the tree of the line's width and the line's text, folded unless
     // matching is case-sensitive, and returns its answer; E_FAIL for a line in another code page, or
     // for an ANSI line that cannot be converted when its wide form is needed. When matching ignores
-    // case and a line-mode root decides the line false before the fold (RejectsUnfolded), the line is
-    // not folded and rejected(root) answers instead.
+    // case and the root decides the line before the fold (RejectsUnfolded), the line is not folded
+    // and rejected(root, text) answers instead.
     template <typename Match, typename Rejected>
     HRESULT WithTreeOf(INTERNAL_IFC::ISearchLine& line, Match&& match, Rejected&& rejected)
     {
@@ -119,7 +119,7 @@ private:
             return match(root, text);
         if constexpr (requires { root.RejectsUnfolded(text); })
             if (root.RejectsUnfolded(text))
-                return rejected(root);
+                return rejected(root, text);
         CopyLowerCase(text, buffer);
         return match(root, buffer);
     }

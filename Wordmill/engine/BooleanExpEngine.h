@@ -83,6 +83,13 @@ private:
         return INTERNAL_IFC::SEARCH_S_MATCH;
     }
 
+    // A line decided before its fold does not match.
+    template <typename Root, typename String>
+    HRESULT MatchRejected(Root& /*root*/, INTERNAL_IFC::ISearchLine& /*line*/, const String& /*text*/)
+    {
+        return S_OK;
+    }
+
     // Marks the line matched and keeps only the hits that took part in the match.
     template <typename Root, typename String>
     void SettleHits(Root& root, const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line, const String& text)

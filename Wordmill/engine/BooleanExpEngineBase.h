@@ -6,6 +6,8 @@
 //   CBooleanExpEngineBase<Engine, Node, Kind>   Engine = the engine itself, which decides a line that
 //                                               has a tree of its width:
 //       HRESULT Engine::MatchTree(Root& root, const std::shared_ptr<ISearchLine>& line, const String& text)
+//                                               and answers a line its root decided before the fold:
+//       HRESULT Engine::MatchRejected(Root& root, ISearchLine& line, const String& text)
 //                                               Node, Kind as for CBooleanEngineTrees
 //
 // The per-line path: the call from MatchLine to the engine's MatchTree is direct, not virtual.
@@ -50,12 +52,10 @@ public:
                     currentRoot_ = &root;
                 return Self().MatchTree(root, line, text);
             },
-            // Only line-mode roots decide a line before its fold; their engine answers S_OK for a
-            // line that does not match.
-            [&](auto& root) -> HRESULT {
+            [&](auto& root, const auto& text) -> HRESULT {
                 if (!currentRoot_)
                     currentRoot_ = &root;
-                return S_OK;
+                return Self().MatchRejected(root, *line, text);
             });
     }
     CStringW GetExpression() override { return trees_.GetExpression(); }

@@ -101,6 +101,8 @@ private:
     template <typename Root, typename String>
     HRESULT MatchTree(Root& root, const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line, const String& text)
     {
+        if (root.HoldsNoTerm(text))
+            return MatchRejected(root, *line, text);
         DropExpiredLines();
         HRESULT result = S_OK;
         if (ShouldContinue()) {
@@ -120,6 +122,19 @@ private:
         PromotePendingLines();
         lastLineEnd_ = line->GetOffset() + text.GetLength();
         return result;
+    }
+
+    // A line that holds none of the root's terms does not match; the tree, the pending lines and the
+    // running position move on as after any line.
+    template <typename Root, typename String>
+    HRESULT MatchRejected(Root& root, INTERNAL_IFC::ISearchLine& line, const String& text)
+    {
+        DropExpiredLines();
+        if (ShouldContinue())
+            root.EvaluateWithoutTerms();
+        PromotePendingLines();
+        lastLineEnd_ = line.GetOffset() + text.GetLength();
+        return S_OK;
     }
 
     // A collecting line holds the hits of the terms it has; a line that collects none is known by the

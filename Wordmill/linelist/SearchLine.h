@@ -44,6 +44,9 @@ public:
 
     // Reset without handing back the record, so that refilling a pooled line changes no reference count.
     void ResetInPlace();
+    // Whether nobody else holds the line's text record or hit list, which a reset in place would change
+    // under them.
+    bool KeepsItsPartsAlone() const { return record_.use_count() == 1 && (!hits_ || hits_.use_count() == 1); }
 
 private:
     CSearchLine(std::shared_ptr<CStringX> record, int lineNumber, bool collect);

@@ -35,9 +35,12 @@ const CFileItem::Facts& CFileItem::Read()
     std::call_once(read_, [this] {
         if (!reader_)
             return;
-        std::u16string name = std::move(facts_.name);
-        facts_ = reader_();
-        facts_.name = std::move(name);
+        // The name is left alone: it is read without the once flag, from any thread.
+        const Facts read = reader_();
+        facts_.size = read.size;
+        facts_.modified = read.modified;
+        facts_.created = read.created;
+        facts_.accessed = read.accessed;
         reader_ = nullptr;
     });
     return facts_;

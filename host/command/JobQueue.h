@@ -1,7 +1,6 @@
 #pragma once
 // The files the walk found, waiting for a worker thread. Any thread may call. Files go in and come out
-// a few at a time: one lock per file, taken by the walk and every worker, was the search's most
-// contended lock.
+// a few at a time, so that the walk and the workers seldom meet at the lock.
 
 #include <algorithm>
 #include <condition_variable>

@@ -67,9 +67,20 @@ bool COutput::WritePending()
     // A reader that went away ends the search quietly; anything else is an error.
     if (failure != EPIPE) {
         failed_ = true;
-        Error(std::string("standard output: ") + std::strerror(failure));
+        WriteError(std::string("standard output: ") + std::strerror(failure));
     }
     return false;
+}
+
+void COutput::Error(std::string_view message)
+{
+    // The lines gathered before an error come before it, as they would on a terminal.
+    {
+        std::lock_guard lock(outMutex_);
+        if (!closed_ && !pending_.empty())
+            WritePending();
+    }
+    WriteError(message);
 }
 
 bool COutput::Failed()

@@ -28,7 +28,8 @@ public:
     bool Write(const std::string& block);
     // Writes whatever was gathered; false once standard output is closed.
     bool Flush();
-    void Error(std::string_view message) { WriteError(message); }
+    // The message on standard error, after the lines gathered so far.
+    void Error(std::string_view message);
     // Standard output failed for another reason than a reader that went away.
     bool Failed();
 

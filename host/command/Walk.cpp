@@ -51,7 +51,14 @@ int StatusOf(const std::string& path, bool follow, struct statx* status)
 
 std::string Join(const std::string& folder, const std::string& name)
 {
-    return !folder.empty() && folder.back() == kSlash ? folder + name : folder + kSlash + name;
+    const bool slashed = !folder.empty() && folder.back() == kSlash;
+    std::string path;
+    path.reserve(folder.size() + (slashed ? 0 : 1) + name.size());
+    path += folder;
+    if (!slashed)
+        path += kSlash;
+    path += name;
+    return path;
 }
 
 // The path without "." components and doubled slashes; ".." stays, as a link may stand before it.
@@ -83,10 +90,10 @@ std::u16string FolderPart(const std::u16string& windowsPath)
     return slash == std::u16string::npos ? std::u16string() : windowsPath.substr(0, slash + 1);
 }
 
-std::string ShownName(const std::string& display)
+std::string_view ShownName(std::string_view display)
 {
     const size_t slash = display.rfind(kSlash);
-    return slash == std::string::npos ? display : display.substr(slash + 1);
+    return slash == std::string_view::npos ? display : display.substr(slash + 1);
 }
 
 void FillNames(FileJob* job, const std::string& absolutePosix)

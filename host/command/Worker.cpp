@@ -100,7 +100,7 @@ bool CWorker::NameMatches(const FileJob& job)
            nameSearcher_->Matched();
 }
 
-void CWorker::Search(const FileJob& job)
+void CWorker::Search(FileJob& job)
 {
     if (!NameMatches(job))
         return;
@@ -111,7 +111,8 @@ void CWorker::Search(const FileJob& job)
     const auto lines = WORDMILL::CreateLinelist(kMaxLinesPerFile);
     std::shared_ptr<ISearchContentStats> stats;
     const CErrorCapture capture;
-    text_->SearchContents(&options_, &searcher_, item, CStringW(job.windowsPath), readAll_, lines.get(), &stats);
+    text_->SearchContents(&options_, &searcher_, item, CStringW(std::move(job.windowsPath)), readAll_, lines.get(),
+                          &stats);
     if (run_.stop)
         return;
     if (!stats || stats->HasErrorNotification()) {

@@ -49,7 +49,8 @@ private:
     CWorker(CSearchRun& run, std::shared_ptr<INTERNAL_IFC::ITextLibData> text,
             std::shared_ptr<INTERNAL_IFC::IPatternMatcher> matcher);
 
-    void Search(const FileJob& job);
+    // Takes the job's Windows path for the library's call.
+    void Search(FileJob& job);
     bool NameMatches(const FileJob& job);
     // The item was read, though not as configured: a registered reader failed and another took over.
     // A message of the library (a plug-in it gives up on) is told once for the whole search; any other

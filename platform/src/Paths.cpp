@@ -11,6 +11,7 @@
 
 #include "PathMounts.h"
 #include "PathNames.h"
+#include "PathShortcuts.h"
 #include "platform/CString.h"
 #include "platform/LastError.h"
 
@@ -355,6 +356,20 @@ bool WindowsPathToPosix(std::u16string_view windowsPath, std::string* posixPath)
 
 bool WindowsPathToExactPosix(std::u16string_view windowsPath, std::string* posixPath)
 {
+    return PLATFORM::ShortWindowsToExactPosix(windowsPath, PLATFORM::BorrowPathMounts(), posixPath) ||
+           PLATFORM::GeneralWindowsToExactPosix(windowsPath, posixPath);
+}
+
+std::u16string PosixPathToWindows(std::string_view posixPath)
+{
+    std::u16string windowsPath;
+    if (!PLATFORM::ShortPosixToWindows(posixPath, PLATFORM::BorrowPathMounts(), &windowsPath))
+        windowsPath = PLATFORM::GeneralPosixToWindows(posixPath);
+    return windowsPath;
+}
+
+bool PLATFORM::GeneralWindowsToExactPosix(std::u16string_view windowsPath, std::string* posixPath)
+{
     WindowsPath path;
     bool verbatim;
     std::string root;
@@ -369,10 +384,9 @@ bool WindowsPathToExactPosix(std::u16string_view windowsPath, std::string* posix
     return true;
 }
 
-std::u16string PosixPathToWindows(std::string_view posixPath)
+std::u16string PLATFORM::GeneralPosixToWindows(std::string_view posixPath)
 {
-    WindowsPath path = WindowsPathOfPosix(posixPath);
-    return Format(path);
+    return Format(WindowsPathOfPosix(posixPath));
 }
 
 DWORD GetFullPathNameW(LPCWSTR fileName, DWORD bufferLength, LPWSTR buffer, LPWSTR* filePart)

@@ -154,7 +154,7 @@ TEST(Streams, AReadOnlyStreamReadsAndSeeksAsTheFileIs)
 
 // A read-only stream answers its size without asking the system while what it read agrees with it;
 // a file that grew past the size it had when opened is asked again once the stream reads the new bytes.
-TEST(Streams, AReadOnlyStreamKnowsItsSizeUntilItReadsPastIt)
+TEST(Streams, AReadOnlyStreamKeepsTheEndItsFirstReadFound)
 {
     constexpr size_t kProbe = 8192;
     ScratchFolder folder;
@@ -169,6 +169,10 @@ TEST(Streams, AReadOnlyStreamKnowsItsSizeUntilItReadsPastIt)
         StreamPtr stream;
         ASSERT_EQ(OpenForReading(folder.Windows("sized.bin"), &stream), S_OK);
         EXPECT_EQ(SizeOf(*stream), c.size);
+        // A file that grows before the first read shows its new size.
+        folder.Write("sized.bin", std::string(c.size + 1, 'x'));
+        EXPECT_EQ(SizeOf(*stream), c.size + 1);
+        folder.Write("sized.bin", std::string(c.size, 'x'));
         std::string buffer(c.firstRead, '\0');
         ULONG read = 0;
         ASSERT_EQ(stream->Read(buffer.data(), static_cast<ULONG>(buffer.size()), &read), S_OK);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
 #include "Wordmill/frame/Boundary.h"
+#include "Wordmill/linelist/SearchLine.h"
 #include "wordmill/Error.h"
 #include "wordmill/SearchLine.h"
 
@@ -93,9 +95,16 @@ CCoreDataInterpreter<Char>::CCoreDataInterpreter(const Settings& settings)
     wrapWindow_ = std::clamp(maxLength_ / 2 - 1, 0, kMaxWrapWindow);
     lineLimit_ = maxLength_ + wrapWindow_;
     chunk_ = std::max(maxLength_, kMinChunk);
-    buffer_.reset(new Char[2 * static_cast<size_t>(chunk_) + kAppendedLineEnd]);
+    const size_t bufferBytes = (2 * static_cast<size_t>(chunk_) + kAppendedLineEnd) * sizeof(Char);
+    buffer_.reset(static_cast<Char*>(::operator new[](bufferBytes, std::align_val_t{kBufferAlignment})));
     line_.reset(new Char[static_cast<size_t>(lineLimit_) + CDataTranslator<Char>::kOutputSlack]);
     carry_.reserve(static_cast<size_t>(lineLimit_) + CDataTranslator<Char>::kOutputSlack);
+}
+
+template <typename Char>
+void CCoreDataInterpreter<Char>::AlignedFree::operator()(Char* block) const
+{
+    ::operator delete[](block, std::align_val_t{kBufferAlignment});
 }
 
 template <typename Char>
@@ -292,9 +301,22 @@ HRESULT CCoreDataInterpreter<Char>::GetNextLine(const std::shared_ptr<INTERNAL_I
 {
     if (!line)
         return E_POINTER;
+    return FillNextLine(*line);
+}
+
+template <typename Char>
+HRESULT CCoreDataInterpreter<Char>::NextLine(CSearchLine& line)
+{
+    return FillNextLine(line);
+}
+
+template <typename Char>
+template <typename Line>
+HRESULT CCoreDataInterpreter<Char>::FillNextLine(Line& line)
+{
     if (!reader_ || !buffer_)
         WM_THROW_IF_FAILED(E_FAIL, u"Checking reader set on interpreter");
-    CStringX& record = line->TextRecord();
+    CStringX& record = line.TextRecord();
     for (;;) {
         // A line that needs no translation, and continues none, goes from the buffer straight into the
         // record: most lines of plain text cost one scan and one copy.
@@ -305,7 +327,7 @@ HRESULT CCoreDataInterpreter<Char>::GetNextLine(const std::shared_ptr<INTERNAL_I
             lineNumber_ = NextLineNumber(lineNumber_);
             if (clean.length > 0) {
                 SetText(record, text, clean.length);
-                line->SetLineNumber(lineNumber_);
+                line.SetLineNumber(lineNumber_);
                 return S_OK;
             }
         }
@@ -315,12 +337,12 @@ HRESULT CCoreDataInterpreter<Char>::GetNextLine(const std::shared_ptr<INTERNAL_I
         if (cut.length > 0) {
             SetText(record, line_.get(), cut.length);
             // Every piece of a wrapped line carries the number of the line it belongs to.
-            line->SetLineNumber(AddLines(lineNumber_, cut.wrapped ? 1 : 0));
+            line.SetLineNumber(AddLines(lineNumber_, cut.wrapped ? 1 : 0));
             return S_OK;
         }
         if (endOfInput_) {
             SetText(record, line_.get(), 0);
-            line->SetLineNumber(lineNumber_);
+            line.SetLineNumber(lineNumber_);
             return INTERNAL_IFC::SEARCH_S_END_OF_INPUT;
         }
         const int kept = std::max(valid_ - position_, 0);

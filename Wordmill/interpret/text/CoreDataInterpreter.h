@@ -12,6 +12,7 @@
 //
 // Threads: one thread at a time. The reader is owned (shared) and closed with the interpreter.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@
 #include "Wordmill/interpret/text/DataTranslator.h"
 #include "wordmill/DataInterpreter.h"
 #include "wordmill/DataInterpreterConfig.h"
+
+class CSearchLine;
 
 // The maximum line length of the configuration cannot be served.
 inline constexpr HRESULT kBadMaxLineLength = E_INVALIDARG;
@@ -33,6 +36,8 @@ class CCoreDataInterpreter final : public INTERNAL_IFC::IDataInterpreter,
 public:
     // The characters asked of the reader at least at every refill.
     static constexpr int kMinChunk = 32768;
+    // The alignment of the read buffer, in bytes.
+    static constexpr std::size_t kBufferAlignment = 64;
     // The widest wrap window: how far below the limit a blank is looked for.
     static constexpr int kMaxWrapWindow = 40;
     // The longest line length whose buffers still count in int.
@@ -47,6 +52,8 @@ public:
     HRESULT Close() override;
     // Not a boundary: a failing read or seek is thrown as CCP_Exception.
     HRESULT GetNextLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line) override;
+    // GetNextLine for the library's own line, whose calls need no virtual dispatch.
+    HRESULT NextLine(CSearchLine& line);
     bool ShouldKeepText() override { return false; }
     bool ShouldReadAllLines() override { return false; }
     std::shared_ptr<INTERNAL_IFC::IDataInterpreterInfo> GetInfo() override;
@@ -84,15 +91,21 @@ private:
     // The buffer's valid characters changed: what was learnt of them is forgotten.
     void Refilled(int valid);
     bool NextCleanLine(typename CDataTranslator<Char>::CleanLine* clean);
+    template <typename Line>
+    HRESULT FillNextLine(Line& line);
     Cut CutLine(const Char* source, int available);
     int WrapAt(int gathered) const;
     bool HasUsableLength() const { return maxLength_ >= 1 && maxLength_ <= kLongestMaxLineLength; }
 
     std::shared_ptr<INTERNAL_IFC::IDataInterpreterReader> reader_;
     CDataTranslator<Char> translator_;
-    // Not zero-filled: only the characters a refill wrote are ever read, so a small file touches
-    // little of it.
-    std::unique_ptr<Char[]> buffer_;
+    // The read buffer starts on a cache line: the system's copy of a read into a destination off
+    // that boundary ran at about half its speed. Not zero-filled: only the characters a refill wrote
+    // are ever read, so a small file touches little of it.
+    struct AlignedFree {
+        void operator()(Char* block) const;
+    };
+    std::unique_ptr<Char[], AlignedFree> buffer_;
     bool sevenBit_;
     int chunk_;
     int maxLength_;

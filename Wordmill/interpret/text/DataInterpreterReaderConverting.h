@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Wordmill/interpret/text/DataInterpreterReaderFile.h"
+#include "common/CacheLineAllocator.h"
 
 class CDataInterpreterReaderConverting : public CDataInterpreterReaderFile {
 public:
@@ -40,5 +41,5 @@ protected:
 private:
     int BytesToLeave(int* length, int room, bool* last);
 
-    std::vector<unsigned char> block_;
+    std::vector<unsigned char, CCacheLineAllocator<unsigned char>> block_;
 };

@@ -10,6 +10,7 @@
 #include "LineReading.h"
 #include "TextLibData.h"
 #include "Wordmill/frame/Boundary.h"
+#include "Wordmill/interpret/text/CoreDataInterpreter.h"
 #include "Wordmill/linelist/LineMgr.h"
 #include "common/TextBufferBuilder.h"
 #include "wordmill/ContentSearch.h"
@@ -46,6 +47,25 @@ struct CLineLoop {
     bool goOn = true;
 };
 
+// How the loop reaches its interpreter: through the interface for any interpreter, directly for the
+// core one, so that the calls of every line (the next line, the binary check) need no virtual hop.
+struct CAnyLines {
+    IDataInterpreter& interpreter;
+    IDataInterpreter3* binaryCheck;
+
+    HRESULT NextLine(const std::shared_ptr<ISearchLine>& line, CSearchLine&) { return interpreter.GetNextLine(line); }
+    bool IsBinary() { return binaryCheck && binaryCheck->IsBinary(); }
+};
+
+template <typename Char>
+struct CCoreLines {
+    CCoreDataInterpreter<Char>& interpreter;
+    bool binaryCheck;
+
+    HRESULT NextLine(const std::shared_ptr<ISearchLine>&, CSearchLine& own) { return interpreter.NextLine(own); }
+    bool IsBinary() { return binaryCheck && interpreter.IsBinary(); }
+};
+
 }  // namespace
 
 HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearcher& searcher,
@@ -77,72 +97,80 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
 
         CLineLoop loop;
         HRESULT hr = S_OK;
-        while (hr == S_OK) {
-            // Once the item matched and no more lines are wanted, reading stops; with the binary check
-            // on it goes on without matching until the check has seen the whole item, so that a
-            // binary item is never taken because its match came before its binary part.
-            const bool wanted = !loop.fileMatched || (readAll && (!target || target->IsAccepting()));
-            if ((!wanted && !binaryCheck) || !loop.goOn || loop.binary || searcher.IsStopped())
-                break;
-            const auto& line = linePool_.Refill(loop.slot);
-            CSearchLine& own = linePool_.Line(loop.slot);
-            hr = interpreter->GetNextLine(line);
-            WM_THROW_IF_FAILED(hr, u"Getting next line");
-            const int number = own.GetLineNumber();
-            const int length = own.TextRecord().GetLength();
-            const bool nameLine = own.IsFileNameLine();
-            own.SetOffset(loop.characters + kLineBreakLength * (static_cast<LONGLONG>(number) - 1));
-            const bool valid = IsValidLineNumber(number);
+        const auto run = [&](auto lines) {
+            while (hr == S_OK) {
+                // Once the item matched and no more lines are wanted, reading stops; with the binary check
+                // on it goes on without matching until the check has seen the whole item, so that a
+                // binary item is never taken because its match came before its binary part.
+                const bool wanted = !loop.fileMatched || (readAll && (!target || target->IsAccepting()));
+                if ((!wanted && !binaryCheck) || !loop.goOn || loop.binary || searcher.IsStopped())
+                    break;
+                const auto& line = linePool_.Refill(loop.slot);
+                CSearchLine& own = linePool_.Line(loop.slot);
+                hr = lines.NextLine(line, own);
+                WM_THROW_IF_FAILED(hr, u"Getting next line");
+                const int number = own.GetLineNumber();
+                const int length = own.TextRecord().GetLength();
+                const bool nameLine = own.IsFileNameLine();
+                own.SetOffset(loop.characters + kLineBreakLength * (static_cast<LONGLONG>(number) - 1));
+                const bool valid = IsValidLineNumber(number);
 
-            if (builder && !nameLine) {
-                if (hr == S_OK)
-                    AddLine(*builder, own);
-                else if (valid)
-                    builder->PadToLine(number);
-            }
+                if (builder && !nameLine) {
+                    if (hr == S_OK)
+                        AddLine(*builder, own);
+                    else if (valid)
+                        builder->PadToLine(number);
+                }
 
-            if (!valid) {
-                LogInvalidLineNumber();
-                hr = S_FALSE;
-            } else if (hr == S_OK && length > 0) {
-                if (!nameLine) {
-                    loop.noText = false;
-                    loop.characters += length;
-                }
-                if (number == loop.previousNumber) {
-                    loop.columnOffset += loop.previousLength;
-                    loop.wrapped = true;
-                } else {
-                    loop.columnOffset = 0;
-                }
-                if (wanted && loop.stopLine == kNoStopLine) {
-                    const HRESULT matched = searcher.MatchLine(path, line);
-                    WM_THROW_IF_FAILED(matched, u"Matching line");
-                    if (matched == S_OK) {
-                        loop.fileMatched = searcher.IsFileMatched();
-                        manager.AddFoundLine(line, loop.columnOffset);
-                        linePool_.HandOver(loop.slot);
+                if (!valid) {
+                    LogInvalidLineNumber();
+                    hr = S_FALSE;
+                } else if (hr == S_OK && length > 0) {
+                    if (!nameLine) {
+                        loop.noText = false;
+                        loop.characters += length;
                     }
-                    if (!searcher.WantsMoreLines())
-                        loop.stopLine = static_cast<LONGLONG>(number) + linesAfter;
-                } else if (wanted && number >= loop.stopLine) {
-                    loop.goOn = false;
+                    if (number == loop.previousNumber) {
+                        loop.columnOffset += loop.previousLength;
+                        loop.wrapped = true;
+                    } else {
+                        loop.columnOffset = 0;
+                    }
+                    if (wanted && loop.stopLine == kNoStopLine) {
+                        const HRESULT matched = searcher.MatchLine(path, line);
+                        WM_THROW_IF_FAILED(matched, u"Matching line");
+                        if (matched == S_OK) {
+                            loop.fileMatched = searcher.IsFileMatched();
+                            manager.AddFoundLine(line, loop.columnOffset);
+                            linePool_.HandOver(loop.slot);
+                        }
+                        if (!searcher.WantsMoreLines())
+                            loop.stopLine = static_cast<LONGLONG>(number) + linesAfter;
+                    } else if (wanted && number >= loop.stopLine) {
+                        loop.goOn = false;
+                    }
+                    if (!nameLine && wanted)
+                        manager.PushLine(line);
+                    loop.slot = linePool_.Next(loop.slot);
                 }
-                if (!nameLine && wanted)
-                    manager.PushLine(line);
-                loop.slot = linePool_.Next(loop.slot);
-            }
 
-            if (binaryCheck && binaryCheck->IsBinary()) {
-                loop.binary = true;
-                loop.fileMatched = false;
-                searcher.SetFileState(kFileStateBinary);
-                if (target)
-                    target->Clear(true);
+                if (lines.IsBinary()) {
+                    loop.binary = true;
+                    loop.fileMatched = false;
+                    searcher.SetFileState(kFileStateBinary);
+                    if (target)
+                        target->Clear(true);
+                }
+                loop.previousNumber = number;
+                loop.previousLength = length;
             }
-            loop.previousNumber = number;
-            loop.previousLength = length;
-        }
+        };
+        if (auto* narrow = dynamic_cast<CCoreDataInterpreter<char>*>(interpreter.get()))
+            run(CCoreLines<char>{*narrow, binaryCheck != nullptr});
+        else if (auto* wide = dynamic_cast<CCoreDataInterpreter<WCHAR>*>(interpreter.get()))
+            run(CCoreLines<WCHAR>{*wide, binaryCheck != nullptr});
+        else
+            run(CAnyLines{*interpreter, binaryCheck});
 
         // An empty file is still offered to the searcher, as one empty line that is never collected.
         if (loop.noText && loop.slot == 0) {

@@ -26,8 +26,9 @@ void CSearchLinePool::Prepare(size_t size, bool collect)
 const std::shared_ptr<INTERNAL_IFC::ISearchLine>& CSearchLinePool::Refill(size_t slot)
 {
     Slot& at = slots_[slot];
-    // A line the manager has completed and let go of is held by the slot alone and serves again.
-    if (at.handedOver && at.line.use_count() > 1)
+    // A line the manager has completed and let go of serves again once the slot alone holds it and its
+    // parts: a host may keep a found line's hit list or text record without the line.
+    if (at.handedOver && (at.line.use_count() > 1 || !at.own->KeepsItsPartsAlone()))
         at = MakeSlot();
     at.handedOver = false;
     at.own->ResetInPlace();

@@ -73,12 +73,10 @@ CFileStream::CFileStream(FileDescriptor file, ULONGLONG openedSize)
 
 bool CFileStream::KnownSize(ULONGLONG* size) const
 {
-    if (!tracked_ || (!headAtEnd_ && !openedSize_))
+    // Only an end the first read found is known: the size seen at opening may have changed since.
+    if (!tracked_ || !headAtEnd_ || systemPosition_ > head_.size())
         return false;
-    const ULONGLONG known = headAtEnd_ ? head_.size() : *openedSize_;
-    if (systemPosition_ > known)
-        return false;
-    *size = known;
+    *size = head_.size();
     return true;
 }
 

@@ -37,7 +37,7 @@ private:
     // The descriptor's offset becomes the stream's position.
     HRESULT SyncPosition();
     HRESULT SystemSeek(LONGLONG offset, int systemOrigin, ULONGLONG* newPosition);
-    // The size as this stream has seen it, without a call; false when only the system can tell.
+    // The size as the stream's first read found it, without a call; false when only the system can tell.
     bool KnownSize(ULONGLONG* size) const;
     // After bytes read from the descriptor, which was at the stream's position.
     void Advance(size_t bytes)

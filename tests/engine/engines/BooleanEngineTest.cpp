@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -435,6 +437,135 @@ TEST(BooleanEngineTest, IgnoringCaseDecidesAsOverFoldedLines)
             EXPECT_EQ(ignoring.Limit().ShouldContinue(), exact.Limit().ShouldContinue());
         }
         EXPECT_EQ(ignoring.File().IsFileMatched(), exact.File().IsFileMatched());
+    }
+}
+
+// A NEAR of two plain terms decides a line that holds neither term by a pair test, before any search
+// and, ignoring case, before the fold. The same NEAR with a range on one side that takes in every line
+// makes every search: both must give the same verdicts, hits, statuses and tracking answers.
+TEST(BooleanEngineTest, ANearOfTwoTermsDecidesAsTheNearThatSearchesEveryLine)
+{
+    constexpr unsigned kSeed = 20261230;
+    constexpr int kExpressions = 400;
+    constexpr int kMaxTermLength = 3;
+    constexpr int kMaxDistance = 6;  // one digit
+    constexpr int kLines = 8;
+    constexpr int kMaxLineLength = 40;  // past two vector blocks
+    constexpr LONGLONG kLineStride = 100;
+    std::mt19937 rng(kSeed);
+    const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    const auto text = [&](std::u16string_view units, int minLength, int maxLength) {
+        std::u16string out(static_cast<size_t>(between(minLength, maxLength)), u' ');
+        for (auto& c : out)
+            c = units[static_cast<size_t>(between(0, static_cast<int>(units.size()) - 1))];
+        return out;
+    };
+    const auto hits = [](INTERNAL_IFC::ISearchLine& line) {
+        std::vector<std::tuple<LONGLONG, int, int>> out;
+        if (const CTextLineHits* list = line.FindHitList())
+            for (const auto& hit : *list)
+                out.emplace_back(hit->GetPosition(), hit->GetLength(), hit->GetStatus());
+        return out;
+    };
+    for (int i = 0; i < kExpressions; ++i) {
+        const Width width = enginetest::kWidths[i % 2];
+        const std::u16string units = width == Width::Wide ? u"abAB x\u0436\u0416" : u"abAB x";
+        const std::u16string termUnits = width == Width::Wide ? u"abAB\u0436\u0416" : u"abAB";
+        const std::u16string left = text(termUnits, 1, kMaxTermLength);
+        const std::u16string right = text(termUnits, 1, kMaxTermLength);
+        const std::u16string near =
+            u" NEAR:" + std::u16string(1, static_cast<char16_t>(u'0' + between(1, kMaxDistance))) + u" ";
+        const std::u16string expression = left + near + right;
+        const std::u16string searching =
+            between(0, 1) ? u"LINES:1+ " + left + near + right : left + near + u"LINES:1+ " + right;
+        const bool caseSensitive = between(0, 1) == 1;
+        const bool collect = between(0, 1) == 1;
+        Engine screened(kLineMode, expression, caseSensitive);
+        Engine plain(kLineMode, searching, caseSensitive);
+        screened.File().ResetFile();
+        plain.File().ResetFile();
+        for (int n = 1; n <= kLines; ++n) {
+            const std::u16string lineText = text(units, 0, kMaxLineLength);
+            const auto ours = MakeLine(lineText, n, n * kLineStride, width, collect);
+            const auto theirs = MakeLine(lineText, n, n * kLineStride, width, collect);
+            const std::string where = enginetest::Narrow(expression) + (caseSensitive ? " (case)" : "") + " on [" +
+                                      enginetest::Narrow(lineText) + "]";
+            ASSERT_EQ(screened.engine->MatchLine(ours), plain.engine->MatchLine(theirs)) << where;
+            EXPECT_EQ(HitTexts(*ours), HitTexts(*theirs)) << where;
+            EXPECT_EQ(hits(*ours), hits(*theirs)) << where;
+            EXPECT_EQ(ours->GetMatchState(), theirs->GetMatchState()) << where;
+            EXPECT_EQ(screened.Found().IsFound(), plain.Found().IsFound()) << where;
+            EXPECT_EQ(screened.Limit().ShouldContinue(), plain.Limit().ShouldContinue()) << where;
+        }
+        EXPECT_EQ(screened.File().IsFileMatched(), plain.File().IsFileMatched());
+    }
+}
+
+// In file mode a root of plain terms passes over a line that holds none of them, before any search
+// and, ignoring case, before the fold. The same root with one term in parentheses is not a root of
+// terms and asks every line: both must give the same answers line by line and for the file.
+TEST(BooleanEngineTest, FileModeOverTermsDecidesAsTheRootThatAsksEveryLine)
+{
+    constexpr unsigned kSeed = 20261231;
+    constexpr int kExpressions = 400;
+    constexpr int kMaxTerms = 5;  // a pair test per term, and the one pass from four terms on
+    constexpr int kMaxTermLength = 3;
+    constexpr int kLines = 8;
+    constexpr int kMaxLineLength = 40;
+    constexpr LONGLONG kLineStride = 100;
+    std::mt19937 rng(kSeed);
+    const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    const auto text = [&](std::u16string_view units, int minLength, int maxLength) {
+        std::u16string out(static_cast<size_t>(between(minLength, maxLength)), u' ');
+        for (auto& c : out)
+            c = units[static_cast<size_t>(between(0, static_cast<int>(units.size()) - 1))];
+        return out;
+    };
+    const auto hits = [](INTERNAL_IFC::ISearchLine& line) {
+        std::vector<std::tuple<LONGLONG, int, int>> out;
+        if (const CTextLineHits* list = line.FindHitList())
+            for (const auto& hit : *list)
+                out.emplace_back(hit->GetPosition(), hit->GetLength(), hit->GetStatus());
+        // A group may change the order in which the terms record their hits.
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (int i = 0; i < kExpressions; ++i) {
+        const Width width = enginetest::kWidths[i % 2];
+        const std::u16string units = width == Width::Wide ? u"abAB xy\u0436\u0416" : u"abAB xy";
+        const std::u16string termUnits = width == Width::Wide ? u"abAB\u0436\u0416" : u"abAB";
+        const int terms = between(1, kMaxTerms);
+        const int grouped = between(0, terms - 1);
+        std::u16string expression;
+        std::u16string asking;
+        for (int t = 0; t < terms; ++t) {
+            const std::u16string join = t == 0 ? u"" : (between(0, 1) ? u" OR " : u" AND ");
+            const std::u16string term = (between(0, 4) == 0 ? u"NOT " : u"") + text(termUnits, 1, kMaxTermLength);
+            expression += join + term;
+            asking += join + (t == grouped ? u"(" + term + u")" : term);
+        }
+        const bool caseSensitive = between(0, 1) == 1;
+        const bool collect = between(0, 1) == 1;
+        Engine screened(kFileMode, expression, caseSensitive);
+        Engine plain(kFileMode, asking, caseSensitive);
+        screened.File().ResetFile();
+        plain.File().ResetFile();
+        const std::string what = enginetest::Narrow(expression) + (caseSensitive ? " (case)" : "");
+        for (int n = 1; n <= kLines && plain.Limit().ShouldContinue(); ++n) {
+            const std::u16string lineText = text(units, 0, kMaxLineLength);
+            const auto ours = MakeLine(lineText, n, n * kLineStride, width, collect);
+            const auto theirs = MakeLine(lineText, n, n * kLineStride, width, collect);
+            const std::string where = what + " on [" + enginetest::Narrow(lineText) + "]";
+            ASSERT_EQ(screened.engine->MatchLine(ours), plain.engine->MatchLine(theirs)) << where;
+            EXPECT_EQ(hits(*ours), hits(*theirs)) << where;
+            EXPECT_EQ(ours->GetMatchState(), theirs->GetMatchState()) << where;
+            EXPECT_EQ(screened.Found().IsFound(), plain.Found().IsFound()) << where;
+            EXPECT_EQ(screened.Limit().ShouldContinue(), plain.Limit().ShouldContinue()) << where;
+            EXPECT_EQ(screened.File().IsFileMatched(), plain.File().IsFileMatched()) << where;
+        }
+        screened.File().FinishFile(kLines);
+        plain.File().FinishFile(kLines);
+        EXPECT_EQ(screened.File().IsFileMatched(), plain.File().IsFileMatched()) << what;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <span>
 
 #include "Wordmill/interpret/text/CoreDataInterpreter.h"
@@ -12,6 +13,7 @@
 #include "Wordmill/interpret/text/DataInterpreterReaderString.h"
 #include "Wordmill/interpret/text/DataInterpreterReaderUTF16.h"
 #include "Wordmill/interpret/text/DataInterpreterReaderUTF8.h"
+#include "Wordmill/linelist/SearchLine.h"
 #include "support/AllocationCounter.h"
 #include "text/reading/ReadingFixtures.h"
 
@@ -441,6 +443,56 @@ TEST(CoreDataInterpreter, WarmLinesCostNoAllocation)
         }
         EXPECT_EQ(lines, 2000 - 60);
         EXPECT_EQ(allocations, 0) << (wide ? "wide" : "narrow");
+    }
+}
+
+// The library's own line is filled without the interface; both ways must give the same lines, numbers,
+// results and binary verdicts, wraps and control runs included.
+template <typename Char>
+void ExpectDirectLinesAsThroughTheInterface(
+    const std::function<std::shared_ptr<INTERNAL_IFC::IDataInterpreterReader>()>& reader, int maxLineLength,
+    const std::string& label)
+{
+    CCoreDataInterpreter<Char> throughInterface(MakeConfig(maxLineLength));
+    CCoreDataInterpreter<Char> direct(MakeConfig(maxLineLength));
+    throughInterface.SetReader(reader());
+    direct.SetReader(reader());
+    ASSERT_EQ(throughInterface.Open(CStringW()), S_OK) << label;
+    ASSERT_EQ(direct.Open(CStringW()), S_OK) << label;
+    const std::shared_ptr<INTERNAL_IFC::ISearchLine> shared = std::make_shared<CSearchLine>(false);
+    CSearchLine own(false);
+    for (int i = 0;; ++i) {
+        const HRESULT expected = throughInterface.GetNextLine(shared);
+        ASSERT_EQ(direct.NextLine(own), expected) << label << ", line " << i;
+        ASSERT_EQ(own.GetLineNumber(), shared->GetLineNumber()) << label << ", line " << i;
+        ASSERT_EQ(own.TextRecord().GetWideText().str(), shared->TextRecord().GetWideText().str())
+            << label << ", line " << i;
+        ASSERT_EQ(direct.IsBinary(), throughInterface.IsBinary()) << label << ", line " << i;
+        if (expected != S_OK)
+            break;
+    }
+}
+
+TEST(CoreDataInterpreter, DirectLinesAgreeWithTheInterface)
+{
+    const std::vector<std::u32string> palette = {U"word",     U" ",    U"\t",     U"\n",     U"\r\n", U"\r",
+                                                 U"\x01\x02", U"\x01", U"\u00E9", U"\u20AC", U"\n\n", U"longerword"};
+    std::mt19937 random(17);
+    for (const int maxLineLength : {7, 64, kDefaultMaxLineLength}) {
+        for (int round = 0; round < 3; ++round) {
+            const std::u32string text = RandomText(random, palette, 30000);
+            const std::string label = "maximum " + std::to_string(maxLineLength) + ", round " + std::to_string(round);
+            Bytes narrow;
+            for (const char32_t c : text)
+                narrow.push_back(static_cast<unsigned char>(c));
+            ExpectDirectLinesAsThroughTheInterface<char>(
+                [&] { return std::make_shared<CDataInterpreterReaderRaw>(MakeStream(narrow)); }, maxLineLength,
+                "narrow, " + label);
+            const Bytes wide = Utf16Bytes(EncodeUtf16(text), false);
+            ExpectDirectLinesAsThroughTheInterface<WCHAR>(
+                [&] { return std::make_shared<CDataInterpreterReaderUTF16>(MakeStream(wide), 0, false); },
+                maxLineLength, "wide, " + label);
+        }
     }
 }
 

@@ -123,6 +123,25 @@ TEST(LineLoop, AFoundLineSomeoneKeepsIsNotRefilled)
     EXPECT_EQ(kept, found);
 }
 
+TEST(LineLoop, TheTextAndHitsAHostKeepsOfAFoundLineStayItsOwn)
+{
+    TestFolder folder;
+    CTextLibData text(search_fakes::Config());
+    Searcher searcher(u"foo");
+    searcher.keepParts = true;
+    INTERNAL_LINELIST::CLineList list(kListLimit);
+    const auto path = folder.Write("file.txt", "foo 1\nfoo 2\nb\nfoo 4\nc\n");
+    EXPECT_EQ(Search(text, path, searcher, 0, 0, kReadAll, list).shown, (Lines{"1:foo 1", "2:foo 2", "4:foo 4"}));
+    std::vector<std::string> texts;
+    for (const auto& record : searcher.keptRecords) {
+        const auto wide = record->GetWideText().view();
+        texts.emplace_back(wide.begin(), wide.end());
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"foo 1", "foo 2", "foo 4"}));
+    for (const auto& hits : searcher.keptHitLists)
+        EXPECT_EQ(hits->size(), 1U);
+}
+
 TEST(LineLoop, AnEmptyFileIsOfferedAsOneEmptyLineThatIsNeverCollected)
 {
     TestFolder folder;

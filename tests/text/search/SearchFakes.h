@@ -57,6 +57,10 @@ public:
         matched = true;
         if (keepFound)
             keptLines.push_back(line);
+        if (keepParts) {
+            keptRecords.push_back(line->GetTextRecord());
+            keptHitLists.push_back(line->GetHitList(true));
+        }
         if (line->GetLineNumber() >= stopMatchingAt)
             wantsMore = false;
         return S_OK;
@@ -99,9 +103,13 @@ public:
     bool reportsWrapped = false;
     // The lines taken are kept, as a host may keep them.
     bool keepFound = false;
+    // Only the text record and the hit list of each line taken are kept, without the line.
+    bool keepParts = false;
     CStringW nameLine;
 
     std::vector<std::shared_ptr<INTERNAL_IFC::ISearchLine>> keptLines;
+    std::vector<std::shared_ptr<CStringX>> keptRecords;
+    std::vector<std::shared_ptr<CTextLineHitList<CTextLineHitPtr>>> keptHitLists;
     std::vector<int> matchedNumbers;
     std::vector<std::u16string> seenTexts;
     std::vector<int> lastLines;
