@@ -373,6 +373,40 @@ TEST(BooleanEngineTest, ALineThatDoesNotMatchCostsNoAllocation)
     }
 }
 
+// Random draws for the screens' tests: numbers in a range, and texts over a set of units.
+class CDraw {
+public:
+    explicit CDraw(unsigned seed) : rng_(seed) {}
+    int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+    std::u16string Text(std::u16string_view units, int minLength, int maxLength)
+    {
+        std::u16string out(static_cast<size_t>(Between(minLength, maxLength)), u' ');
+        for (auto& c : out)
+            c = units[static_cast<size_t>(Between(0, static_cast<int>(units.size()) - 1))];
+        return out;
+    }
+
+private:
+    std::mt19937 rng_;
+};
+
+// A line's hits as position, length and status, in the order recorded.
+std::vector<std::tuple<LONGLONG, int, int>> HitsOf(INTERNAL_IFC::ISearchLine& line)
+{
+    std::vector<std::tuple<LONGLONG, int, int>> out;
+    if (const CTextLineHits* list = line.FindHitList())
+        for (const auto& hit : *list)
+            out.emplace_back(hit->GetPosition(), hit->GetLength(), hit->GetStatus());
+    return out;
+}
+
+std::vector<std::tuple<LONGLONG, int, int>> SortedHitsOf(INTERNAL_IFC::ISearchLine& line)
+{
+    auto out = HitsOf(line);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 // Ignoring case, a line of few plain terms may be decided before it is folded: every verdict, hit and
 // tracking answer must be those of the case-sensitive engine over the same lines folded beforehand.
 TEST(BooleanEngineTest, IgnoringCaseDecidesAsOverFoldedLines)
@@ -383,14 +417,7 @@ TEST(BooleanEngineTest, IgnoringCaseDecidesAsOverFoldedLines)
     constexpr int kMaxTermLength = 4;
     constexpr int kLines = 6;
     constexpr int kMaxLineLength = 40;  // past two vector blocks
-    std::mt19937 rng(kSeed);
-    const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
-    const auto text = [&](std::u16string_view units, int minLength, int maxLength) {
-        std::u16string out(static_cast<size_t>(between(minLength, maxLength)), u' ');
-        for (auto& c : out)
-            c = units[static_cast<size_t>(between(0, static_cast<int>(units.size()) - 1))];
-        return out;
-    };
+    CDraw draw(kSeed);
     const auto lower = [](std::u16string out) {
         for (auto& c : out)
             if ((c >= u'A' && c <= u'Z') || (c >= u'\u0410' && c <= u'\u042F'))
@@ -411,21 +438,21 @@ TEST(BooleanEngineTest, IgnoringCaseDecidesAsOverFoldedLines)
         const std::u16string termUnits = width == Width::Wide ? u"abAB\u0436\u0416" : u"abAB";
         std::u16string expression;
         std::u16string folded;
-        const int terms = between(1, kMaxTerms);
+        const int terms = draw.Between(1, kMaxTerms);
         for (int t = 0; t < terms; ++t) {
-            const std::u16string join = t == 0 ? u"" : (between(0, 1) ? u" OR " : u" AND ");
-            const std::u16string negation = between(0, 9) == 0 ? u"NOT " : u"";
-            const std::u16string term = text(termUnits, 1, kMaxTermLength);
+            const std::u16string join = t == 0 ? u"" : (draw.Between(0, 1) ? u" OR " : u" AND ");
+            const std::u16string negation = draw.Between(0, 9) == 0 ? u"NOT " : u"";
+            const std::u16string term = draw.Text(termUnits, 1, kMaxTermLength);
             expression += join + negation + term;
             folded += join + negation + lower(term);
         }
-        const bool collect = between(0, 1) == 1;
+        const bool collect = draw.Between(0, 1) == 1;
         Engine ignoring(kLineMode, expression);
         Engine exact(kLineMode, folded, true);
         ignoring.File().ResetFile();
         exact.File().ResetFile();
         for (int n = 1; n <= kLines; ++n) {
-            const std::u16string lineText = text(units, 0, kMaxLineLength);
+            const std::u16string lineText = draw.Text(units, 0, kMaxLineLength);
             const auto ours = MakeLine(lineText, n, 0, width, collect);
             const auto theirs = MakeLine(lower(lineText), n, 0, width, collect);
             const HRESULT hr = ignoring.engine->MatchLine(ours);
@@ -452,47 +479,33 @@ TEST(BooleanEngineTest, ANearOfTwoTermsDecidesAsTheNearThatSearchesEveryLine)
     constexpr int kLines = 8;
     constexpr int kMaxLineLength = 40;  // past two vector blocks
     constexpr LONGLONG kLineStride = 100;
-    std::mt19937 rng(kSeed);
-    const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
-    const auto text = [&](std::u16string_view units, int minLength, int maxLength) {
-        std::u16string out(static_cast<size_t>(between(minLength, maxLength)), u' ');
-        for (auto& c : out)
-            c = units[static_cast<size_t>(between(0, static_cast<int>(units.size()) - 1))];
-        return out;
-    };
-    const auto hits = [](INTERNAL_IFC::ISearchLine& line) {
-        std::vector<std::tuple<LONGLONG, int, int>> out;
-        if (const CTextLineHits* list = line.FindHitList())
-            for (const auto& hit : *list)
-                out.emplace_back(hit->GetPosition(), hit->GetLength(), hit->GetStatus());
-        return out;
-    };
+    CDraw draw(kSeed);
     for (int i = 0; i < kExpressions; ++i) {
         const Width width = enginetest::kWidths[i % 2];
         const std::u16string units = width == Width::Wide ? u"abAB x\u0436\u0416" : u"abAB x";
         const std::u16string termUnits = width == Width::Wide ? u"abAB\u0436\u0416" : u"abAB";
-        const std::u16string left = text(termUnits, 1, kMaxTermLength);
-        const std::u16string right = text(termUnits, 1, kMaxTermLength);
+        const std::u16string left = draw.Text(termUnits, 1, kMaxTermLength);
+        const std::u16string right = draw.Text(termUnits, 1, kMaxTermLength);
         const std::u16string near =
-            u" NEAR:" + std::u16string(1, static_cast<char16_t>(u'0' + between(1, kMaxDistance))) + u" ";
+            u" NEAR:" + std::u16string(1, static_cast<char16_t>(u'0' + draw.Between(1, kMaxDistance))) + u" ";
         const std::u16string expression = left + near + right;
         const std::u16string searching =
-            between(0, 1) ? u"LINES:1+ " + left + near + right : left + near + u"LINES:1+ " + right;
-        const bool caseSensitive = between(0, 1) == 1;
-        const bool collect = between(0, 1) == 1;
+            draw.Between(0, 1) ? u"LINES:1+ " + left + near + right : left + near + u"LINES:1+ " + right;
+        const bool caseSensitive = draw.Between(0, 1) == 1;
+        const bool collect = draw.Between(0, 1) == 1;
         Engine screened(kLineMode, expression, caseSensitive);
         Engine plain(kLineMode, searching, caseSensitive);
         screened.File().ResetFile();
         plain.File().ResetFile();
         for (int n = 1; n <= kLines; ++n) {
-            const std::u16string lineText = text(units, 0, kMaxLineLength);
+            const std::u16string lineText = draw.Text(units, 0, kMaxLineLength);
             const auto ours = MakeLine(lineText, n, n * kLineStride, width, collect);
             const auto theirs = MakeLine(lineText, n, n * kLineStride, width, collect);
             const std::string where = enginetest::Narrow(expression) + (caseSensitive ? " (case)" : "") + " on [" +
                                       enginetest::Narrow(lineText) + "]";
             ASSERT_EQ(screened.engine->MatchLine(ours), plain.engine->MatchLine(theirs)) << where;
             EXPECT_EQ(HitTexts(*ours), HitTexts(*theirs)) << where;
-            EXPECT_EQ(hits(*ours), hits(*theirs)) << where;
+            EXPECT_EQ(HitsOf(*ours), HitsOf(*theirs)) << where;
             EXPECT_EQ(ours->GetMatchState(), theirs->GetMatchState()) << where;
             EXPECT_EQ(screened.Found().IsFound(), plain.Found().IsFound()) << where;
             EXPECT_EQ(screened.Limit().ShouldContinue(), plain.Limit().ShouldContinue()) << where;
@@ -513,51 +526,37 @@ TEST(BooleanEngineTest, FileModeOverTermsDecidesAsTheRootThatAsksEveryLine)
     constexpr int kLines = 8;
     constexpr int kMaxLineLength = 40;
     constexpr LONGLONG kLineStride = 100;
-    std::mt19937 rng(kSeed);
-    const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
-    const auto text = [&](std::u16string_view units, int minLength, int maxLength) {
-        std::u16string out(static_cast<size_t>(between(minLength, maxLength)), u' ');
-        for (auto& c : out)
-            c = units[static_cast<size_t>(between(0, static_cast<int>(units.size()) - 1))];
-        return out;
-    };
-    const auto hits = [](INTERNAL_IFC::ISearchLine& line) {
-        std::vector<std::tuple<LONGLONG, int, int>> out;
-        if (const CTextLineHits* list = line.FindHitList())
-            for (const auto& hit : *list)
-                out.emplace_back(hit->GetPosition(), hit->GetLength(), hit->GetStatus());
-        // A group may change the order in which the terms record their hits.
-        std::sort(out.begin(), out.end());
-        return out;
-    };
+    CDraw draw(kSeed);
     for (int i = 0; i < kExpressions; ++i) {
         const Width width = enginetest::kWidths[i % 2];
         const std::u16string units = width == Width::Wide ? u"abAB xy\u0436\u0416" : u"abAB xy";
         const std::u16string termUnits = width == Width::Wide ? u"abAB\u0436\u0416" : u"abAB";
-        const int terms = between(1, kMaxTerms);
-        const int grouped = between(0, terms - 1);
+        const int terms = draw.Between(1, kMaxTerms);
+        const int grouped = draw.Between(0, terms - 1);
         std::u16string expression;
         std::u16string asking;
         for (int t = 0; t < terms; ++t) {
-            const std::u16string join = t == 0 ? u"" : (between(0, 1) ? u" OR " : u" AND ");
-            const std::u16string term = (between(0, 4) == 0 ? u"NOT " : u"") + text(termUnits, 1, kMaxTermLength);
+            const std::u16string join = t == 0 ? u"" : (draw.Between(0, 1) ? u" OR " : u" AND ");
+            const std::u16string term =
+                (draw.Between(0, 4) == 0 ? u"NOT " : u"") + draw.Text(termUnits, 1, kMaxTermLength);
             expression += join + term;
             asking += join + (t == grouped ? u"(" + term + u")" : term);
         }
-        const bool caseSensitive = between(0, 1) == 1;
-        const bool collect = between(0, 1) == 1;
+        const bool caseSensitive = draw.Between(0, 1) == 1;
+        const bool collect = draw.Between(0, 1) == 1;
         Engine screened(kFileMode, expression, caseSensitive);
         Engine plain(kFileMode, asking, caseSensitive);
         screened.File().ResetFile();
         plain.File().ResetFile();
         const std::string what = enginetest::Narrow(expression) + (caseSensitive ? " (case)" : "");
         for (int n = 1; n <= kLines && plain.Limit().ShouldContinue(); ++n) {
-            const std::u16string lineText = text(units, 0, kMaxLineLength);
+            const std::u16string lineText = draw.Text(units, 0, kMaxLineLength);
             const auto ours = MakeLine(lineText, n, n * kLineStride, width, collect);
             const auto theirs = MakeLine(lineText, n, n * kLineStride, width, collect);
             const std::string where = what + " on [" + enginetest::Narrow(lineText) + "]";
             ASSERT_EQ(screened.engine->MatchLine(ours), plain.engine->MatchLine(theirs)) << where;
-            EXPECT_EQ(hits(*ours), hits(*theirs)) << where;
+            // A group may change the order in which the terms record their hits.
+            EXPECT_EQ(SortedHitsOf(*ours), SortedHitsOf(*theirs)) << where;
             EXPECT_EQ(ours->GetMatchState(), theirs->GetMatchState()) << where;
             EXPECT_EQ(screened.Found().IsFound(), plain.Found().IsFound()) << where;
             EXPECT_EQ(screened.Limit().ShouldContinue(), plain.Limit().ShouldContinue()) << where;
