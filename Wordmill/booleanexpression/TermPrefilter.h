@@ -3,11 +3,12 @@
 // terms looks in the line for each term's first and last units at the term's span, one vector pass
 // per term. From kMinTerms terms on, one pass over the line looks for the start of every term, up
 // to its first eight characters, each position first tried on its first four characters (two for
-// the terms shorter than that), which rejects most of them at once. Either way a line that holds no
-// such start or pair holds no term, and the node learns it without a search per term. The answer
-// "maybe" is given for every line that holds a term and for some that hold none; those cost only
-// the searches the node would have made anyway. A node of OR-joined terms asks for the terms whose
-// starts occur instead, and searches only those.
+// the terms shorter than that), which rejects most of them at once; when every term has five units
+// or more, only every few positions are tried, on the quads each term holds near its start. Either
+// way a line that holds no such start or pair holds no term, and the node learns it without a
+// search per term. The answer "maybe" is given for every line that holds a term and for some that
+// hold none; those cost only the searches the node would have made anyway. A node of OR-joined
+// terms asks for the terms whose starts occur instead, and searches only those.
 //
 // Threads: read-only once built; a built filter may be shared by copies of a tree.
 
@@ -119,6 +120,11 @@ private:
                 const std::size_t length = std::min(units.size(), kMaxPrefix);
                 if (units.size() >= kQuad) {
                     quads_.set(QuadKey(units, 0));
+                    // Every stride the term is long enough for learns its quads at offsets below it.
+                    for (std::size_t stride = kMinStride; stride <= std::min(kMaxStride, units.size() - kQuad + 1);
+                         ++stride)
+                        for (std::size_t offset = 0; offset < stride; ++offset)
+                            strideQuads_[stride - kMinStride].set(QuadKey(units, offset));
                 } else {
                     pairs_.set(PairKey(Unit(units[0]), Unit(units[1])));
                     anyShort_ = true;
@@ -129,31 +135,30 @@ private:
                 starts_[length].set(Key(mixed));
                 used_[length] = true;
                 longest_ = std::max(longest_, length);
+                shortest_ = std::min(shortest_, units.size());
                 AddToBucket(Slot(length, Key(mixed)), term);
             }
         }
 
         bool MayHoldAny(View units) const
         {
-            const std::size_t n = units.size();
-            for (std::size_t i = 0; i < n; ++i) {
+            return !ForEachStart(units, [&](std::size_t i) {
                 if (anySingle_ && singles_.test(Unit(units[i]) & kKeyMask))
-                    return true;
+                    return false;
                 const std::size_t reach = Reach(units, i);
                 std::uint64_t mixed = 0;
                 for (std::size_t length = 1; length <= reach; ++length) {
                     mixed = Mix(mixed, Unit(units[i + length - 1]));
                     if (used_[length] && starts_[length].test(Key(mixed)))
-                        return true;
+                        return false;
                 }
-            }
-            return false;
+                return true;
+            });
         }
 
         void CollectCandidates(View units, std::vector<std::uint32_t>& out) const
         {
-            const std::size_t n = units.size();
-            for (std::size_t i = 0; i < n; ++i) {
+            ForEachStart(units, [&](std::size_t i) {
                 const std::uint32_t first = Unit(units[i]);
                 if (anySingle_ && singles_.test(first & kKeyMask))
                     AppendBucket(Slot(kSingleLength, first & kKeyMask), out);
@@ -164,12 +169,51 @@ private:
                     if (used_[length] && starts_[length].test(Key(mixed)))
                         AppendBucket(Slot(length, Key(mixed)), out);
                 }
-            }
+                return true;
+            });
             std::sort(out.begin(), out.end());
             out.erase(std::unique(out.begin(), out.end()), out.end());
         }
 
     private:
+        // Calls visit(i) for each start i where a term may begin, in ascending order, until it returns
+        // false; returns false then, true otherwise. When every term has at least kQuad + 1 units, a
+        // term at p holds at each offset below the stride (shortest - kQuad + 1) a quad of its own,
+        // and one of the positions p .. p + stride - 1 is a multiple of the stride: only those
+        // positions are tried against the quads of all offsets, and a hit opens the stride of starts
+        // that end at it. Starts the sampling passes over hold no term; the starts it opens are tried
+        // as before, so the terms named are those named when every start is tried, less some that do
+        // not occur.
+        template <typename Visit>
+        bool ForEachStart(View units, Visit&& visit) const
+        {
+            const std::size_t n = units.size();
+            const std::size_t stride = Stride();
+            if (stride < kMinStride) {
+                for (std::size_t i = 0; i < n; ++i)
+                    if (!visit(i))
+                        return false;
+                return true;
+            }
+            const auto& quads = strideQuads_[stride - kMinStride];
+            for (std::size_t at = 0; at + kQuad <= n; at += stride) {
+                if (!quads.test(QuadKey(units, at)))
+                    continue;
+                for (std::size_t i = at < stride ? 0 : at - stride + 1; i <= at; ++i)
+                    if (!visit(i))
+                        return false;
+            }
+            return true;
+        }
+
+        // The sampling stride, below kMinStride when every start must be tried.
+        std::size_t Stride() const
+        {
+            if (anySingle_ || anyShort_ || shortest_ < kQuad + kMinStride - 1)
+                return 0;
+            return std::min(kMaxStride, shortest_ - kQuad + 1);
+        }
+
         // How many units of a prefix at i are worth trying, 0 when no term of two or more units can
         // start there: a term of kQuad units or more needs its first kQuad units, a shorter one its
         // first two.
@@ -185,6 +229,8 @@ private:
 
         static constexpr std::size_t kMaxPrefix = 8;
         static constexpr std::size_t kQuad = 4;
+        static constexpr std::size_t kMinStride = 2;
+        static constexpr std::size_t kMaxStride = 5;
         static constexpr int kKeyBits = 16;
         static constexpr std::size_t kKeys = std::size_t{1} << kKeyBits;
         static constexpr std::uint32_t kKeyMask = kKeys - 1;
@@ -239,11 +285,14 @@ private:
         std::bitset<kKeys> singles_;
         std::bitset<kKeys> pairs_;
         std::bitset<kKeys> quads_;
+        // Indexed by sampling stride less kMinStride: the quads at the offsets below it of every term long enough.
+        std::array<std::bitset<kKeys>, kMaxStride - kMinStride + 1> strideQuads_{};
         // Indexed by prefix length: a term shorter than kMaxPrefix has the keys of its own length.
         std::array<std::bitset<kKeys>, kMaxPrefix + 1> starts_{};
         std::array<bool, kMaxPrefix + 1> used_{};
         std::vector<Bucket> buckets_;
         std::size_t longest_ = 0;
+        std::size_t shortest_ = SIZE_MAX;
         bool anySingle_ = false;
         bool anyShort_ = false;
     };

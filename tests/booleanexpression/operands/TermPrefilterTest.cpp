@@ -214,30 +214,46 @@ TEST(TermPrefilter, KeepsEveryLineThatHoldsATermAndRejectsOthers)
 }
 
 // The terms named for a line are those whose start occurs in it and perhaps a few more: never one
-// that occurs is missing, whether the filter makes its one pass or looks for each term.
+// that occurs is missing, whether the filter makes its one pass, samples the line when every term is
+// long (shortest lengths that give each stride; terms planted anywhere, at the ends too), or looks
+// for each term.
+template <typename C>
+void ExpectEveryOccurringTermNamed(CGenerator& generator, std::size_t termCount, int shortest)
+{
+    std::vector<std::u16string> terms;
+    CTermPrefilter<C> filter;
+    for (std::size_t t = 0; t < termCount; ++t) {
+        terms.push_back(Lower(generator.Text(kLetters, shortest, std::max(shortest, kMaxTermLength))));
+        filter.Add(InWidth<C>(terms.back()), static_cast<std::uint32_t>(t));
+    }
+    std::u16string line = generator.Text(kLineUnits, 0, kMaxLineLength);
+    if (generator.Between(0, 1) == 1) {
+        const auto& planted = terms[static_cast<std::size_t>(generator.Between(0, static_cast<int>(termCount) - 1))];
+        line.insert(static_cast<std::size_t>(generator.Between(0, static_cast<int>(line.size()))), planted);
+    }
+    std::vector<std::uint32_t> named;
+    filter.CollectCandidates(InWidth<C>(line), named);
+    EXPECT_TRUE(std::is_sorted(named.begin(), named.end()));
+    EXPECT_EQ(std::adjacent_find(named.begin(), named.end()), named.end()) << "each term once";
+    for (std::uint32_t t = 0; t < terms.size(); ++t) {
+        const bool occurs = line.find(terms[t]) != std::u16string::npos;
+        const bool isNamed = std::binary_search(named.begin(), named.end(), t);
+        EXPECT_TRUE(isNamed || !occurs) << Narrow(terms[t]) << " in [" << Narrow(line) << "]";
+    }
+    EXPECT_EQ(filter.MayHoldAny(InWidth<C>(line)), !named.empty());
+}
+
 TEST(TermPrefilter, NamesEveryTermThatOccurs)
 {
     const std::size_t termCounts[] = {1, 2, CTermPrefilter<CCharFuncW>::kMinTerms - 1, 40};
+    const int shortestLengths[] = {1, 5, 6, 7, 8, 9};
     CGenerator generator;
     for (int i = 0; i < kExpressions; ++i) {
         const std::size_t termCount = termCounts[static_cast<std::size_t>(i) % std::size(termCounts)];
-        std::vector<std::u16string> terms;
-        CTermPrefilter<CCharFuncW> filter;
-        for (std::size_t t = 0; t < termCount; ++t) {
-            terms.push_back(Lower(generator.Text(kLetters, 1, kMaxTermLength)));
-            filter.Add(CStringW(terms.back()), static_cast<std::uint32_t>(t));
+        for (const int shortest : shortestLengths) {
+            ExpectEveryOccurringTermNamed<CCharFuncA>(generator, termCount, shortest);
+            ExpectEveryOccurringTermNamed<CCharFuncW>(generator, termCount, shortest);
         }
-        const std::u16string line = generator.Text(kLineUnits, 0, kMaxLineLength);
-        std::vector<std::uint32_t> named;
-        filter.CollectCandidates(CStringW(line), named);
-        EXPECT_TRUE(std::is_sorted(named.begin(), named.end()));
-        EXPECT_EQ(std::adjacent_find(named.begin(), named.end()), named.end()) << "each term once";
-        for (std::uint32_t t = 0; t < terms.size(); ++t) {
-            const bool occurs = line.find(terms[t]) != std::u16string::npos;
-            const bool isNamed = std::binary_search(named.begin(), named.end(), t);
-            EXPECT_TRUE(isNamed || !occurs) << Narrow(terms[t]) << " in [" << Narrow(line) << "]";
-        }
-        EXPECT_EQ(filter.MayHoldAny(CStringW(line)), !named.empty());
     }
 }
 
