@@ -19,6 +19,7 @@
 
 #include "Wordmill/interpret/text/ControlMarks.h"
 #include "Wordmill/interpret/text/DataTranslator.h"
+#include "common/CacheLineAllocator.h"
 #include "wordmill/DataInterpreter.h"
 #include "wordmill/DataInterpreterConfig.h"
 
@@ -36,8 +37,8 @@ class CCoreDataInterpreter final : public INTERNAL_IFC::IDataInterpreter,
 public:
     // The characters asked of the reader at least at every refill.
     static constexpr int kMinChunk = 32768;
-    // The alignment of the read buffer, in bytes.
-    static constexpr std::size_t kBufferAlignment = 64;
+    // The alignment of the read buffer, in bytes: the system's copy into it runs at full speed.
+    static constexpr std::size_t kBufferAlignment = kCacheLineBytes;
     // The widest wrap window: how far below the limit a blank is looked for.
     static constexpr int kMaxWrapWindow = 40;
     // The longest line length whose buffers still count in int.
