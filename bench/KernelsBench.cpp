@@ -1,6 +1,8 @@
 // Finder figures: the vector substring search against the plain one for a rare word in prose-like
-// lines, in both widths, and the whole per-line road of three term engines over the same lines.
+// lines, in both widths, the pair test of the fold screen in its two forms, and the whole per-line
+// road of three term engines over the same lines.
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -82,6 +84,41 @@ void CompareSearches(const char* width, std::u16string_view word)
                 found);
 }
 
+// The pair test of a term ignoring case, over lines that fail it: each end's four fold forms
+// compared one by one (a letter's two cases, repeated to fill), against its two cases in one compare
+// with the sets' lanes made once.
+template <typename Char>
+void ComparePairTests(const char* width, std::u16string_view word)
+{
+    using View = std::basic_string_view<Char>;
+    constexpr size_t kForms = 4;
+    constexpr Char kCaseBit = 0x20;
+    const auto lines = MakeLines<Char>();
+    const auto both = [](char16_t c) {
+        const auto lower = static_cast<Char>(c);
+        const auto upper = static_cast<Char>(lower & ~kCaseBit);
+        return std::array<Char, kForms>{lower, upper, lower, lower};
+    };
+    const auto firsts = both(word.front());
+    const auto lasts = both(word.back());
+    const size_t span = word.size() - 1;
+    using Forms = SIMDFIND::UnitForms<Char, 1>;
+    const SIMDFIND::CPairTest<Char, Forms, Forms> ready(Forms{{firsts[0]}, {kCaseBit}}, Forms{{lasts[0]}, {kCaseBit}},
+                                                        span);
+    size_t found = 0;
+    const double each = BestSeconds([&] {
+        for (const auto& line : lines)
+            found += SIMDFIND::HasPairStart(View(line), firsts, lasts, span);
+    });
+    const double distinct = BestSeconds([&] {
+        for (const auto& line : lines)
+            found += ready(View(line));
+    });
+    std::printf("%-6s pair test for %-8s %d lines: four forms %.2f ms, two in one %.2f ms, ratio %.2f (%zu found)\n",
+                width, std::string(word.begin(), word.end()).c_str(), kLines, each * 1e3, distinct * 1e3,
+                each / distinct, found);
+}
+
 template <typename C, typename F>
 double EngineSeconds(const std::vector<typename C::StringType>& lines, const typename C::StringType& term)
 {
@@ -116,6 +153,8 @@ int main()
         CompareSearches<char>("narrow", word);
         CompareSearches<char16_t>("wide", word);
     }
+    ComparePairTests<char>("narrow", kRareWord);
+    ComparePairTests<char16_t>("wide", kRareWord);
     CompareEngines();
     return 0;
 }

@@ -2,6 +2,8 @@
 #
 #   lib/libwordmill.so*, libwmplatform.so*,     the library, its platform layer and the host libraries
 #       libprefhold.so*, libspoolkit.so*        it loads, each with its SONAME links
+#   lib/libwmxml.so, libwmlang.so               the XML documents and the language detector, modules
+#                                               that the platform layer loads
 #   lib/wordmill/wordmill, Plugbay.so           the command's application folder: the program and the
 #                                               modules it loads (plug-ins for the command go here too)
 #   bin/wordmill                                a link to the program, which keeps that folder its own
@@ -37,6 +39,9 @@ set_target_properties(${shared_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
 set_target_properties(wordmill PROPERTIES EXPORT_NAME Wordmill)
 target_include_directories(wmplatform PUBLIC $<INSTALL_INTERFACE:${WORDMILL_INSTALL_INCLUDEDIR}>)
 install(TARGETS ${shared_libraries} EXPORT WordmillTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# The platform layer's modules, which it loads from its own folder.
+set_target_properties(wmxml wmlang PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS wmxml wmlang LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
 wordmill_relative(app_to_libraries ${WORDMILL_INSTALL_APPDIR} ${CMAKE_INSTALL_LIBDIR})
 set_target_properties(wordmill_command Plugbay PROPERTIES INSTALL_RPATH "$ORIGIN/${app_to_libraries}")

@@ -209,8 +209,15 @@ bool CExpressionOperandLine<C>::Evaluate(const LinePtr& line, const String& text
     if (const CTermPrefilter<C>* prefilter = Prefilter()) {
         if (anyOfTerms_)
             return EvaluateCandidates(line, text);
-        // A term that does not occur evaluates to false: the children learn it without a search.
-        if (!prefilter->MayHoldAny(text)) {
+        // Without its lead term a line is decided where the walk would stop; with it, it may hold a
+        // term, and is walked.
+        if (lead_) {
+            if (!lead_->term.MayHoldAny(text)) {
+                RejectByLead();
+                return false;
+            }
+        } else if (!prefilter->MayHoldAny(text)) {
+            // A term that does not occur evaluates to false: the children learn it without a search.
             LowerRawResults();
             return withoutTerms_.holds;
         }
@@ -278,6 +285,12 @@ bool CExpressionOperandLine<C>::RejectsUnfolded(const String& text)
     const CTermPrefilter<C>* prefilter = Prefilter();
     if (!prefilter)
         return NearRejectsUnfolded(text);
+    if (lead_) {
+        if (!lead_->fold || lead_->fold->MayHoldAny(text))
+            return false;
+        RejectByLead();
+        return true;
+    }
     if (withoutTerms_.holds)
         return false;
     const CFoldScreen<C>* screen = FoldScreen(*prefilter);
@@ -317,6 +330,13 @@ const CFoldScreen<C>* CExpressionOperandLine<C>::FoldScreen(const CTermPrefilter
         }
     }
     return foldScreen_.get();
+}
+
+template <typename C>
+void CExpressionOperandLine<C>::RejectByLead()
+{
+    allRaised_ = true;
+    this->children_.front()->SetRawResult(false);
 }
 
 template <typename C>
@@ -377,6 +397,15 @@ const CTermPrefilter<C>* CExpressionOperandLine<C>::BuildPrefilter()
     // The children have no line conditions: the walk with every raw result false is the same on every
     // line, and changes nothing but the children's raw results.
     withoutTerms_ = Decide([](COperandLine<C>&) { return false; }, false);
+    auto& first = *this->children_.front();
+    if (const String& searchText = dynamic_cast<PlainText&>(first).GetEngine().GetSearchText();
+        !Base::IsOrJoined(first) && !first.IsNegated() && !searchText.IsEmpty()) {
+        auto lead = std::make_shared<LeadScreens>();
+        lead->term.Add(searchText, 0);
+        if (CFoldScreen<C> fold({searchText}); fold.IsUsable())
+            lead->fold.emplace(std::move(fold));
+        lead_ = std::move(lead);
+    }
     prefilter_ = std::move(prefilter);
     return prefilter_.get();
 }
@@ -408,6 +437,7 @@ bool CExpressionOperandFile<C>::GetResult()
 template <typename C>
 bool CExpressionOperandFile<C>::Evaluate(const LinePtr& line, const String& text)
 {
+    walkedWithoutTerms_ = false;
     if (!this->TakesPart(*line))
         return false;
     const bool reevaluate = line->GetFlag() && this->containsNear_;
@@ -417,9 +447,13 @@ bool CExpressionOperandFile<C>::Evaluate(const LinePtr& line, const String& text
 template <typename C>
 void CExpressionOperandFile<C>::EvaluateWithoutTerms()
 {
-    // Without NEAR and line conditions no child is asked again or tested against the line.
+    // Without NEAR and line conditions no child is asked again or tested against the line, and the walk
+    // changes no child: what it may change in the node it has changed the first time.
+    if (walkedWithoutTerms_)
+        return;
     if (this->IsActive())
         Walk(nullptr, false, [](COperandFile<C>&) { return false; });
+    walkedWithoutTerms_ = true;
 }
 
 template <typename C>

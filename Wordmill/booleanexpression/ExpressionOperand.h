@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Wordmill/booleanexpression/MatchCriteria.h"
@@ -164,10 +165,21 @@ private:
     void LowerRaisedResults();
 
     const CFoldScreen<C>* FoldScreen(const CTermPrefilter<C>& prefilter);
+    // What the walk leaves when the lead term fails: the first child holds the raw result false and
+    // no other child is asked.
+    void RejectByLead();
     // A node whose one child is a NEAR, not negated: the NEAR's own screen decides the unfolded line.
     bool NearRejectsUnfolded(const String& text);
 
     std::shared_ptr<const CTermPrefilter<C>> prefilter_;
+    // Of a node of terms whose first child is AND-joined and not negated: the walk stops at that child
+    // when it fails, so a line that cannot hold its term is decided by its screens alone (the fold
+    // screen null when unusable). Read-only, shared by copies of the tree.
+    struct LeadScreens {
+        CTermPrefilter<C> term;
+        std::optional<CFoldScreen<C>> fold;
+    };
+    std::shared_ptr<const LeadScreens> lead_;
     std::shared_ptr<const CFoldScreen<C>> foldScreen_;
     bool foldScreenChecked_ = false;
     Decision withoutTerms_;

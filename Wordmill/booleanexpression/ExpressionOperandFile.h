@@ -42,8 +42,40 @@ public:
     // As HoldsNoTerm, of a line whose text is not folded yet while matching ignores case.
     bool RejectsUnfolded(const String& text);
     // What Evaluate does with a line that HoldsNoTerm: a child settled on an earlier line may settle
-    // the node now.
+    // the node now. A second such line in a row changes nothing and costs no walk.
     void EvaluateWithoutTerms();
+
+    // The operations that may change what the children hold, and so what EvaluateWithoutTerms finds.
+    LineStatus::Enum GetLineStatus(const LinePtr& line, const String& text) override
+    {
+        walkedWithoutTerms_ = false;
+        return Base::GetLineStatus(line, text);
+    }
+    bool TrackHits(const LinePtr& line, const String& text, LONGLONG position, LONGLONG windowStart) override
+    {
+        walkedWithoutTerms_ = false;
+        return Base::TrackHits(line, text, position, windowStart);
+    }
+    void Reset() override
+    {
+        walkedWithoutTerms_ = false;
+        Base::Reset();
+    }
+    void ClearFound() override
+    {
+        walkedWithoutTerms_ = false;
+        Base::ClearFound();
+    }
+    void Complete() override
+    {
+        walkedWithoutTerms_ = false;
+        Base::Complete();
+    }
+    bool SetRawResult(bool result) override
+    {
+        walkedWithoutTerms_ = false;
+        return Base::SetRawResult(result);
+    }
 
 private:
     // The walk over the children that Evaluate makes; evaluate asks one child about the line.
@@ -60,6 +92,8 @@ private:
 
     std::shared_ptr<const Screens> screens_;
     bool screensChecked_ = false;
+    // The last operation was EvaluateWithoutTerms: another one would find the children as they are.
+    bool walkedWithoutTerms_ = false;
 };
 
 extern template class CExpressionOperand<COperandFile<CCharFuncA>, CExpressionOperandFile<CCharFuncA>>;

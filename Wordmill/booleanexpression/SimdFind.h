@@ -1,8 +1,8 @@
 #pragma once
 // The vector room of the finders: the substring search that every line passes through for every
-// plain, whole-word and wildcard term, and the pair test that screens a line before it is folded.
-// SSE2 where the compiler offers it, a plain loop otherwise; both forms stay callable so that tests
-// can hold one against the other.
+// plain, whole-word and wildcard term, and the pair and triple tests that screen a line before it is
+// searched or folded. SSE2 where the compiler offers it, a plain loop otherwise; both forms stay
+// callable so that tests can hold one against the other.
 //
 // Positions and lengths are in units of the text (bytes or UTF-16 units); comparison is exact.
 // Nothing is read outside [text, text + length).
@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,6 +22,15 @@
 namespace SIMDFIND {
 
 inline constexpr size_t kNotFound = static_cast<size_t>(-1);
+
+// A set of units in N entries: entry k holds the units u with (u | bits[k]) == values[k], so one unit
+// when bits[k] is 0 and two units one bit apart (values[k] and values[k] without that bit) when bits[k]
+// is that bit, as a letter and its other case often are. Either way an entry costs one compare.
+template <typename Char, size_t N>
+struct UnitForms {
+    std::array<Char, N> values{};
+    std::array<Char, N> bits{};
+};
 
 namespace plain {
 
@@ -35,16 +45,39 @@ size_t Find(std::basic_string_view<Char> text, std::basic_string_view<Char> need
     return found == std::basic_string_view<Char>::npos ? kNotFound : found;
 }
 
-// Whether some start p in text has text[p] among firsts and text[p + span] among lasts.
 template <typename Char, size_t N>
-bool HasPairStart(std::basic_string_view<Char> text, const std::array<Char, N>& firsts,
-                  const std::array<Char, N>& lasts, size_t span)
+bool Among(Char c, const std::array<Char, N>& units)
 {
-    const auto among = [](Char c, const std::array<Char, N>& units) {
-        return std::find(units.begin(), units.end(), c) != units.end();
-    };
+    return std::find(units.begin(), units.end(), c) != units.end();
+}
+
+template <typename Char, size_t N>
+bool Among(Char c, const UnitForms<Char, N>& forms)
+{
+    for (size_t k = 0; k < N; ++k)
+        if (static_cast<Char>(c | forms.bits[k]) == forms.values[k])
+            return true;
+    return false;
+}
+
+// Whether some start p in text has text[p] among firsts and text[p + span] among lasts; each set is
+// an array of units or a UnitForms.
+template <typename Char, typename Firsts, typename Lasts>
+bool HasPairStart(std::basic_string_view<Char> text, const Firsts& firsts, const Lasts& lasts, size_t span)
+{
     for (size_t p = 0; p + span < text.size(); ++p)
-        if (among(text[p], firsts) && among(text[p + span], lasts))
+        if (Among(text[p], firsts) && Among(text[p + span], lasts))
+            return true;
+    return false;
+}
+
+// As HasPairStart, with also text[p + offset] among middles; offset is at most span.
+template <typename Char, typename Firsts, typename Middles, typename Lasts>
+bool HasTripleStart(std::basic_string_view<Char> text, const Firsts& firsts, const Middles& middles, size_t offset,
+                    const Lasts& lasts, size_t span)
+{
+    for (size_t p = 0; p + span < text.size(); ++p)
+        if (Among(text[p], firsts) && Among(text[p + offset], middles) && Among(text[p + span], lasts))
             return true;
     return false;
 }
@@ -172,49 +205,87 @@ size_t Find(std::basic_string_view<Char> text, std::basic_string_view<Char> need
     return plain::Find(text, needle, i);
 }
 
-// Each unit of a set in every lane.
-template <size_t N>
-struct Splats {
-    __m128i units[N];
+// The lanes of a block that hold a unit of a set, and the test of one unit: each unit in every lane,
+// or each entry's value and bits.
+template <typename Char, size_t N>
+struct SetLanes {
+    explicit SetLanes(const std::array<Char, N>& set) : units(set)
+    {
+        for (size_t k = 0; k < N; ++k)
+            values[k] = Lanes<Char>::Splat(units[k]);
+    }
+    __m128i operator()(__m128i block) const
+    {
+        __m128i any = Lanes<Char>::Equal(block, values[0]);
+        for (size_t k = 1; k < N; ++k)
+            any = _mm_or_si128(any, Lanes<Char>::Equal(block, values[k]));
+        return any;
+    }
+    bool Holds(Char c) const { return plain::Among(c, units); }
+
+    __m128i values[N];
+    std::array<Char, N> units;
 };
 
 template <typename Char, size_t N>
-__m128i EqualAny(__m128i block, const Splats<N>& set)
+struct FormLanes {
+    explicit FormLanes(const UnitForms<Char, N>& set) : forms(set)
+    {
+        for (size_t k = 0; k < N; ++k) {
+            values[k] = Lanes<Char>::Splat(forms.values[k]);
+            bits[k] = Lanes<Char>::Splat(forms.bits[k]);
+        }
+    }
+    __m128i operator()(__m128i block) const
+    {
+        __m128i any = Lanes<Char>::Equal(_mm_or_si128(block, bits[0]), values[0]);
+        for (size_t k = 1; k < N; ++k)
+            any = _mm_or_si128(any, Lanes<Char>::Equal(_mm_or_si128(block, bits[k]), values[k]));
+        return any;
+    }
+    bool Holds(Char c) const { return plain::Among(c, forms); }
+
+    __m128i values[N];
+    __m128i bits[N];
+    UnitForms<Char, N> forms;
+};
+
+template <typename Char, size_t N>
+SetLanes<Char, N> LanesOf(const std::array<Char, N>& units)
 {
-    using L = Lanes<Char>;
-    __m128i any = L::Equal(block, set.units[0]);
-    for (size_t k = 1; k < N; ++k)
-        any = _mm_or_si128(any, L::Equal(block, set.units[k]));
-    return any;
+    return SetLanes<Char, N>(units);
 }
 
 template <typename Char, size_t N>
-Splats<N> SplatEach(const std::array<Char, N>& units)
+FormLanes<Char, N> LanesOf(const UnitForms<Char, N>& forms)
 {
-    Splats<N> splat;
-    for (size_t k = 0; k < N; ++k)
-        splat.units[k] = Lanes<Char>::Splat(units[k]);
-    return splat;
+    return FormLanes<Char, N>(forms);
 }
 
-// As the plain form; blocks as in Find: the starts left after the whole blocks are tried in one more
-// block that ends at the text's end, and a text too short for that on its first units, in one block,
-// and then one by one on the last unit.
-template <typename Char, size_t N>
-bool HasPairStart(std::basic_string_view<Char> text, const std::array<Char, N>& firsts,
-                  const std::array<Char, N>& lasts, size_t span)
+// A set in lanes, tested offset units after a start.
+template <typename SetLanes_>
+struct Probe {
+    const SetLanes_& lanes;
+    size_t offset;
+};
+
+// Whether some start p in text has text[p] in first and text[p + probe offset] in each probe's set,
+// no probe farther than span. Blocks as in Find: the starts left after the whole blocks are tried in
+// one more block that ends at the text's end, and a text too short for that on its first units, in
+// one block, and then one by one on the probes.
+template <typename Char, typename FirstLanes, typename... Probes>
+bool HasStartIn(std::basic_string_view<Char> text, size_t span, const FirstLanes& first, const Probes&... probes)
 {
     using L = Lanes<Char>;
     const size_t n = text.size();
     if (span >= n)
         return false;
     const Char* s = text.data();
-    const auto first = SplatEach<Char>(firsts);
     if (span + L::kCount <= n) {
-        const auto last = SplatEach<Char>(lasts);
         const auto candidates = [&](size_t at) {
-            return static_cast<unsigned>(_mm_movemask_epi8(
-                _mm_and_si128(EqualAny<Char>(Load(s + at), first), EqualAny<Char>(Load(s + at + span), last))));
+            __m128i all = first(Load(s + at));
+            ((all = _mm_and_si128(all, probes.lanes(Load(s + at + probes.offset)))), ...);
+            return static_cast<unsigned>(_mm_movemask_epi8(all));
         };
         size_t i = 0;
         for (; i + span + L::kCount <= n; i += L::kCount)
@@ -226,16 +297,31 @@ bool HasPairStart(std::basic_string_view<Char> text, const std::array<Char, N>& 
         return (candidates(j) & LanesFrom<Char>(i - j)) != 0;
     }
     if (L::kCount <= n) {
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(EqualAny<Char>(Load(s), first))) &
-                        LanesUpTo<Char>(n - 1 - span) & L::kMaskOfFirstBits;
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(first(Load(s)))) & LanesUpTo<Char>(n - 1 - span) &
+                        L::kMaskOfFirstBits;
         for (; mask; mask &= mask - 1) {
             const size_t p = static_cast<size_t>(__builtin_ctz(mask)) / L::kLaneBits;
-            if (std::find(lasts.begin(), lasts.end(), s[p + span]) != lasts.end())
+            if ((probes.lanes.Holds(s[p + probes.offset]) && ...))
                 return true;
         }
         return false;
     }
-    return plain::HasPairStart(text, firsts, lasts, span);
+    for (size_t p = 0; p + span < n; ++p)
+        if (first.Holds(s[p]) && (probes.lanes.Holds(s[p + probes.offset]) && ...))
+            return true;
+    return false;
+}
+
+template <typename Char, typename FirstLanes, typename LastLanes>
+bool HasPairStartIn(std::basic_string_view<Char> text, const FirstLanes& first, const LastLanes& last, size_t span)
+{
+    return HasStartIn(text, span, first, Probe<LastLanes>{last, span});
+}
+
+template <typename Char, typename Firsts, typename Lasts>
+bool HasPairStart(std::basic_string_view<Char> text, const Firsts& firsts, const Lasts& lasts, size_t span)
+{
+    return HasPairStartIn(text, LanesOf(firsts), LanesOf(lasts), span);
 }
 
 }  // namespace sse2
@@ -252,10 +338,9 @@ size_t Find(std::basic_string_view<Char> text, std::basic_string_view<Char> need
 #endif
 }
 
-// The pair test the fold screen uses.
-template <typename Char, size_t N>
-bool HasPairStart(std::basic_string_view<Char> text, const std::array<Char, N>& firsts,
-                  const std::array<Char, N>& lasts, size_t span)
+// The pair test the screens use.
+template <typename Char, typename Firsts, typename Lasts>
+bool HasPairStart(std::basic_string_view<Char> text, const Firsts& firsts, const Lasts& lasts, size_t span)
 {
 #if defined(WORDMILL_SIMD_FIND_SSE2)
     return sse2::HasPairStart(text, firsts, lasts, span);
@@ -263,5 +348,66 @@ bool HasPairStart(std::basic_string_view<Char> text, const std::array<Char, N>& 
     return plain::HasPairStart(text, firsts, lasts, span);
 #endif
 }
+
+// The pair test of fixed sets and span, made ready once for many texts; each set is an array of units
+// or a UnitForms.
+template <typename Char, typename Firsts, typename Lasts>
+class CPairTest {
+public:
+    CPairTest(const Firsts& firsts, const Lasts& lasts, size_t span) : firsts_(firsts), lasts_(lasts), span_(span) {}
+    bool operator()(std::basic_string_view<Char> text) const
+    {
+#if defined(WORDMILL_SIMD_FIND_SSE2)
+        return sse2::HasPairStartIn(text, firsts_, lasts_, span_);
+#else
+        return plain::HasPairStart(text, firsts_, lasts_, span_);
+#endif
+    }
+
+private:
+#if defined(WORDMILL_SIMD_FIND_SSE2)
+    template <typename Set>
+    using Ready = decltype(sse2::LanesOf(std::declval<const Set&>()));
+#else
+    template <typename Set>
+    using Ready = Set;
+#endif
+    Ready<Firsts> firsts_;
+    Ready<Lasts> lasts_;
+    size_t span_;
+};
+
+// As CPairTest, with a third set of units offset units after the start (at most span).
+template <typename Char, typename Firsts, typename Middles, typename Lasts>
+class CTripleTest {
+public:
+    CTripleTest(const Firsts& firsts, const Middles& middles, size_t offset, const Lasts& lasts, size_t span)
+        : firsts_(firsts), middles_(middles), lasts_(lasts), offset_(offset), span_(span)
+    {
+    }
+    bool operator()(std::basic_string_view<Char> text) const
+    {
+#if defined(WORDMILL_SIMD_FIND_SSE2)
+        return sse2::HasStartIn(text, span_, firsts_, sse2::Probe<Ready<Middles>>{middles_, offset_},
+                                sse2::Probe<Ready<Lasts>>{lasts_, span_});
+#else
+        return plain::HasTripleStart(text, firsts_, middles_, offset_, lasts_, span_);
+#endif
+    }
+
+private:
+#if defined(WORDMILL_SIMD_FIND_SSE2)
+    template <typename Set>
+    using Ready = decltype(sse2::LanesOf(std::declval<const Set&>()));
+#else
+    template <typename Set>
+    using Ready = Set;
+#endif
+    Ready<Firsts> firsts_;
+    Ready<Middles> middles_;
+    Ready<Lasts> lasts_;
+    size_t offset_;
+    size_t span_;
+};
 
 }  // namespace SIMDFIND

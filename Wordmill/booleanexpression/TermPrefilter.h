@@ -14,13 +14,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "Wordmill/booleanexpression/SimdFind.h"
@@ -46,12 +49,12 @@ public:
             starts_->Add(searchText.view(), term);
             return;
         }
-        few_.push_back({searchText, term});
+        few_.push_back({searchText, term, PairOf(searchText)});
         if (few_.size() < kMinTerms)
             return;
         starts_ = std::make_unique<CStartTables>();
-        for (const auto& [text, number] : few_)
-            starts_->Add(text.view(), number);
+        for (const FewTerm& few : few_)
+            starts_->Add(few.searchText.view(), few.number);
         few_.clear();
     }
 
@@ -60,8 +63,8 @@ public:
     {
         if (starts_)
             return starts_->MayHoldAny(text.view());
-        return std::any_of(few_.begin(), few_.end(),
-                           [&](const FewTerm& term) { return MayOccur(text, term.searchText); });
+        const auto units = text.view();
+        return std::any_of(few_.begin(), few_.end(), [&](const FewTerm& term) { return term.pair(units); });
     }
 
     // out becomes the numbers of the terms whose start (up to kMaxPrefix units) occurs in text, in
@@ -74,7 +77,7 @@ public:
             return;
         }
         for (const FewTerm& term : few_)
-            if (MayOccur(text, term.searchText))
+            if (term.pair(text.view()))
                 out.push_back(term.number);
     }
 
@@ -90,20 +93,21 @@ public:
     }
 
 private:
+    // Whether the term's first and last units stand at its span somewhere in a text: every line that
+    // holds it, and a few that do not, which the search of the term then turns down.
+    using Unit = std::array<typename C::CharType, 1>;
+    using PairTest = SIMDFIND::CPairTest<typename C::CharType, Unit, Unit>;
+    static PairTest PairOf(const String& searchText)
+    {
+        const auto units = searchText.view();
+        return PairTest(Unit{units.front()}, Unit{units.back()}, units.size() - 1);
+    }
+
     struct FewTerm {
         String searchText;
         std::uint32_t number;
+        PairTest pair;
     };
-
-    // Whether the term's first and last units stand at its span somewhere in text: every line that
-    // holds it, and a few that do not, which the search of the term then turns down.
-    static bool MayOccur(const String& text, const String& searchText)
-    {
-        const auto units = searchText.view();
-        const std::array<typename C::CharType, 1> first{units.front()};
-        const std::array<typename C::CharType, 1> last{units.back()};
-        return SIMDFIND::HasPairStart(text.view(), first, last, units.size() - 1);
-    }
 
     // The tables of the one pass over the line.
     class CStartTables {
@@ -306,7 +310,9 @@ private:
 // whose fold it is), and a line where no such pair stands at the term's span holds no term once
 // folded. Folding maps each unit by itself or leaves it as it is (CharFunc.h), so the screen never
 // rejects a line that holds a term. It answers "maybe" for some lines that hold none; those are
-// folded and evaluated as before.
+// folded and evaluated as before. A term of three units or more is also screened by the units that
+// fold into one of its middle units, at its offset, which turns most lines with a mere pair away.
+// Units one bit apart, as most letters and their other case are, share one compare.
 //
 // Threads: read-only once built.
 template <typename C>
@@ -324,13 +330,19 @@ public:
         const std::vector<Unit> folds = FoldOfEachUnit();
         for (const String& searchText : searchTexts) {
             const auto units = searchText.view();
-            Pair pair;
-            pair.span = units.size() - 1;
-            if (!Preimages(folds, units.front(), pair.firsts) || !Preimages(folds, units.back(), pair.lasts)) {
+            Set first;
+            Set last;
+            if (!SetOf(folds, units.front(), first) || !SetOf(folds, units.back(), last)) {
                 usable_ = false;
                 return;
             }
-            pairs_.push_back(pair);
+            const std::size_t span = units.size() - 1;
+            Set middle;
+            const std::size_t offset = MiddleOffset(units);
+            if (offset == kNoMiddle || !SetOf(folds, units[offset], middle))
+                tests_.push_back(MakePair(first, last, span));
+            else
+                tests_.push_back(MakeTriple(first, middle, offset, last, span));
         }
     }
 
@@ -339,21 +351,106 @@ public:
     // False only when the fold of text holds none of the search texts.
     bool MayHoldAny(const String& text) const
     {
-        return std::any_of(pairs_.begin(), pairs_.end(), [&](const Pair& pair) {
-            return SIMDFIND::HasPairStart(text.view(), pair.firsts, pair.lasts, pair.span);
-        });
+        const auto view = text.view();
+        for (const AnyTest& test : tests_)
+            if (std::visit([&](const auto& units) { return units(view); }, test))
+                return true;
+        return false;
     }
 
 private:
-    using Units = std::array<Unit, kMaxPreimages>;
+    using Units = std::vector<Unit>;
     using UnsignedUnit = std::make_unsigned_t<Unit>;
+    using Forms = SIMDFIND::UnitForms<Unit, kMaxPreimages>;
     static constexpr std::size_t kUnitCount = std::size_t{1} << (8 * sizeof(Unit));
 
-    struct Pair {
-        Units firsts;
-        Units lasts;
-        std::size_t span = 0;
+    // The entries of the units that fold into one unit; count of them distinct, the last one repeated
+    // after them.
+    struct Set {
+        Forms forms;
+        std::size_t count = 0;
     };
+
+    // A set of one entry takes its test of one compare; any other, of kMaxPreimages.
+    static constexpr std::size_t kOneForm = 1;
+    template <std::size_t N>
+    using FormsOf = SIMDFIND::UnitForms<Unit, N>;
+    template <std::size_t F, std::size_t L>
+    using PairTest = SIMDFIND::CPairTest<Unit, FormsOf<F>, FormsOf<L>>;
+    template <std::size_t F, std::size_t M, std::size_t L>
+    using TripleTest = SIMDFIND::CTripleTest<Unit, FormsOf<F>, FormsOf<M>, FormsOf<L>>;
+    static constexpr std::size_t kAll = kMaxPreimages;
+    using AnyTest =
+        std::variant<PairTest<kOneForm, kOneForm>, PairTest<kOneForm, kAll>, PairTest<kAll, kOneForm>,
+                     PairTest<kAll, kAll>, TripleTest<kOneForm, kOneForm, kOneForm>,
+                     TripleTest<kOneForm, kOneForm, kAll>, TripleTest<kOneForm, kAll, kOneForm>,
+                     TripleTest<kOneForm, kAll, kAll>, TripleTest<kAll, kOneForm, kOneForm>,
+                     TripleTest<kAll, kOneForm, kAll>, TripleTest<kAll, kAll, kOneForm>, TripleTest<kAll, kAll, kAll>>;
+
+    // make called with the set's forms as the test takes them.
+    template <typename Make>
+    static AnyTest WithForms(const Set& set, Make&& make)
+    {
+        if (set.count > kOneForm)
+            return make(set.forms);
+        FormsOf<kOneForm> one;
+        one.values[0] = set.forms.values[0];
+        one.bits[0] = set.forms.bits[0];
+        return make(one);
+    }
+    static AnyTest MakePair(const Set& first, const Set& last, std::size_t span)
+    {
+        return WithForms(first, [&](const auto& f) {
+            return WithForms(last, [&](const auto& l) {
+                return AnyTest(
+                    SIMDFIND::CPairTest<Unit, std::decay_t<decltype(f)>, std::decay_t<decltype(l)>>(f, l, span));
+            });
+        });
+    }
+    static AnyTest MakeTriple(const Set& first, const Set& middle, std::size_t offset, const Set& last,
+                              std::size_t span)
+    {
+        return WithForms(first, [&](const auto& f) {
+            return WithForms(middle, [&](const auto& m) {
+                return WithForms(last, [&](const auto& l) {
+                    return AnyTest(SIMDFIND::CTripleTest<Unit, std::decay_t<decltype(f)>, std::decay_t<decltype(m)>,
+                                                         std::decay_t<decltype(l)>>(f, m, offset, l, span));
+                });
+            });
+        });
+    }
+
+    // The third unit of the test: the one within the term least common in text, by the order of
+    // kByFrequency (Latin, then Cyrillic letters, each by their frequency in prose; units outside it
+    // count as rarest), the first of equals; kNoMiddle for a term of fewer than three units.
+    static constexpr std::size_t kNoMiddle = 0;
+    static constexpr std::u16string_view kByFrequency =
+        u" etaoinsrhldcumfpgwybvkxjqz"
+        u"\u043e\u0435\u0430\u0438\u043d\u0442\u0441\u0440\u0432\u043b\u043a\u043c\u0434\u043f\u0443\u044f"
+        u"\u044b\u044c\u0433\u0437\u0431\u0447\u0439\u0445\u0436\u0448\u044e\u0446\u0449\u044d\u0444"
+        u"\u044a\u0451";
+    static std::size_t MiddleOffset(std::basic_string_view<Unit> units)
+    {
+        const auto rarity = [](Unit unit) {
+            const std::size_t at = kByFrequency.find(static_cast<char16_t>(static_cast<UnsignedUnit>(unit)));
+            return at == std::u16string_view::npos ? kByFrequency.size() : at;
+        };
+        std::size_t best = kNoMiddle;
+        for (std::size_t i = 1; i + 1 < units.size(); ++i)
+            if (best == kNoMiddle || rarity(units[i]) > rarity(units[best]))
+                best = i;
+        return best;
+    }
+
+    // The set of the units that fold into unit; false when they are more than kMaxPreimages.
+    static bool SetOf(const std::vector<Unit>& folds, Unit unit, Set& set)
+    {
+        Units units;
+        if (!Preimages(folds, unit, units))
+            return false;
+        set.count = MergeOneBitApart(units, set.forms);
+        return true;
+    }
 
     // The fold of each unit value by itself. A wide fold maps every unit by itself, so one text of all
     // units serves; a narrow one treats a lead byte with the byte after it, so each byte goes alone.
@@ -378,23 +475,48 @@ private:
         return folds;
     }
 
-    // unit and every unit whose fold it is, the rest of out filled with unit; false when they are more
-    // than kMaxPreimages.
+    // unit and every unit whose fold it is; false when they are more than kMaxPreimages.
     static bool Preimages(const std::vector<Unit>& folds, Unit unit, Units& out)
     {
-        out.fill(unit);
-        std::size_t count = 1;
+        out.assign(1, unit);
         for (std::size_t u = 0; u < kUnitCount; ++u) {
             if (folds[u] != unit || static_cast<UnsignedUnit>(u) == static_cast<UnsignedUnit>(unit))
                 continue;
-            if (count == kMaxPreimages)
+            if (out.size() == kMaxPreimages)
                 return false;
-            out[count++] = static_cast<Unit>(u);
+            out.push_back(static_cast<Unit>(u));
         }
         return true;
     }
 
-    std::vector<Pair> pairs_;
+    // Fills forms with entries that hold exactly the units given, a pair one bit apart in one entry,
+    // the last entry repeated after them; returns the number of distinct entries.
+    static std::size_t MergeOneBitApart(Units units, Forms& forms)
+    {
+        std::size_t count = 0;
+        while (!units.empty()) {
+            const auto u = static_cast<UnsignedUnit>(units.front());
+            units.erase(units.begin());
+            const auto partner = std::find_if(units.begin(), units.end(), [&](Unit v) {
+                return std::has_single_bit(static_cast<unsigned>(u ^ static_cast<UnsignedUnit>(v)));
+            });
+            UnsignedUnit bits = 0;
+            if (partner != units.end()) {
+                bits = static_cast<UnsignedUnit>(u ^ static_cast<UnsignedUnit>(*partner));
+                units.erase(partner);
+            }
+            forms.values[count] = static_cast<Unit>(u | bits);
+            forms.bits[count] = static_cast<Unit>(bits);
+            ++count;
+        }
+        for (std::size_t k = count; k < kMaxPreimages; ++k) {
+            forms.values[k] = forms.values[count - 1];
+            forms.bits[k] = forms.bits[count - 1];
+        }
+        return count;
+    }
+
+    std::vector<AnyTest> tests_;
     bool usable_ = true;
 };
 

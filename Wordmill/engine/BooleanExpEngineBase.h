@@ -21,11 +21,12 @@
 
 #include "Wordmill/booleanexpression/OperandVisitors.h"
 #include "Wordmill/engine/BooleanEngineTrees.h"
+#include "Wordmill/engine/ContinuingEngine.h"
 #include "wordmill/BooleanExpEngine.h"
 #include "wordmill/ExpressionEngine.h"
 
 template <typename Engine, template <typename> class Node, typename Kind>
-class CBooleanExpEngineBase : public INTERNAL_IFC::IExpressionEngine,
+class CBooleanExpEngineBase : public IContinuingEngine,
                               public INTERNAL_IFC::ITrackPositiveSearch,
                               public INTERNAL_IFC::ITrackFileExprEngine,
                               public INTERNAL_IFC::ILimitExprEngine,
@@ -57,6 +58,13 @@ public:
                     currentRoot_ = &root;
                 return Self().MatchRejected(root, *line, text);
             });
+    }
+    // Both calls direct: the engine's class is final.
+    HRESULT MatchLineAndContinue(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line, bool& more) final
+    {
+        const HRESULT hr = CBooleanExpEngineBase::MatchLine(line);
+        more = Self().ShouldContinue();
+        return hr;
     }
     CStringW GetExpression() override { return trees_.GetExpression(); }
     // By the engine's copy constructor.

@@ -82,13 +82,14 @@ public:
 
     // Goes on after the file matched, so that later lines still collect their hits; stops once the
     // file is settled as not matching or the line ranges are passed.
+    // Asked after every line: the current root is one of the two final root types, so no virtual call.
     bool ShouldContinue() override
     {
         if (!currentRoot_)
             return true;
-        if (!currentRoot_->IsActive())
-            return false;
-        return !currentRoot_->IsEvaluated() || currentRoot_->GetResult();
+        if (currentRoot_ == &trees_.GetRootA())
+            return Continues(trees_.GetRootA());
+        return Continues(trees_.GetRootW());
     }
 
 private:
@@ -105,9 +106,9 @@ private:
             return MatchRejected(root, *line, text);
         DropExpiredLines();
         HRESULT result = S_OK;
-        if (ShouldContinue()) {
+        if (ContinuesWith(root)) {
             root.Evaluate(line, text);
-            if (ShouldContinue()) {
+            if (ContinuesWith(root)) {
                 // Also makes every term search the line, so that lines after the match still collect.
                 const LineStatus::Enum status = root.GetLineStatus(line, text);
                 if (HoldsTerms(*line, status)) {
@@ -130,11 +131,26 @@ private:
     HRESULT MatchRejected(Root& root, INTERNAL_IFC::ISearchLine& line, const String& text)
     {
         DropExpiredLines();
-        if (ShouldContinue())
+        if (ContinuesWith(root))
             root.EvaluateWithoutTerms();
         PromotePendingLines();
         lastLineEnd_ = line.GetOffset() + text.GetLength();
         return S_OK;
+    }
+
+    template <typename Root>
+    static bool Continues(Root& root)
+    {
+        return root.IsActive() && (!root.IsEvaluated() || root.GetResult());
+    }
+    // ShouldContinue, without the test of which root is current when root, the tree of the line's
+    // width, is.
+    template <typename Root>
+    bool ContinuesWith(Root& root)
+    {
+        if (static_cast<INTERNAL_IFC::IOperandBase*>(&root) != currentRoot_)
+            return ShouldContinue();
+        return Continues(root);
     }
 
     // A collecting line holds the hits of the terms it has; a line that collects none is known by the
@@ -171,6 +187,8 @@ private:
 
     void PromotePendingLines()
     {
+        if (pendingLines_.empty())
+            return;
         std::erase_if(pendingLines_, [](const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line) {
             const CTextLineHits* hits = line->FindHitList();
             const bool confirmed = hits && std::any_of(hits->begin(), hits->end(), [](const CTextLineHitPtr& hit) {

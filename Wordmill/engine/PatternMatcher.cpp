@@ -17,10 +17,25 @@ HRESULT CPatternMatcher::MatchLine(const std::shared_ptr<INTERNAL_IFC::ISearchLi
 {
     if (!engine_)
         return E_FAIL;
-    const HRESULT hr = engine_->MatchLine(line);
-    if (FAILED(hr))
-        return hr;
-    if (hr != INTERNAL_IFC::SEARCH_S_MATCH)
+    return Verdict(engine_->MatchLine(line));
+}
+
+HRESULT CPatternMatcher::MatchLineAndContinue(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line, bool* more)
+{
+    if (!continuing_)
+        return IPatternMatcher::MatchLineAndContinue(line, more);
+    bool goesOn = true;
+    const HRESULT hr = Verdict(continuing_->MatchLineAndContinue(line, goesOn));
+    if (more && SUCCEEDED(hr))
+        *more = goesOn;
+    return hr;
+}
+
+HRESULT CPatternMatcher::Verdict(HRESULT engineAnswer)
+{
+    if (FAILED(engineAnswer))
+        return engineAnswer;
+    if (engineAnswer != INTERNAL_IFC::SEARCH_S_MATCH)
         return INTERNAL_IFC::kPatternNotMatched;
     if (tracking_)
         matched_ = true;
@@ -171,6 +186,7 @@ void CPatternMatcher::ReleaseEngines()
     tracker_ = nullptr;
     limit_ = nullptr;
     positive_ = nullptr;
+    continuing_ = nullptr;
     matched_ = false;
     tracking_ = false;
 }
@@ -180,4 +196,5 @@ void CPatternMatcher::CacheEngineInterfaces()
     limit_ = dynamic_cast<INTERNAL_IFC::ILimitExprEngine*>(engine_.get());
     tracker_ = dynamic_cast<INTERNAL_IFC::ITrackFileExprEngine*>(engine_.get());
     positive_ = dynamic_cast<INTERNAL_IFC::ITrackPositiveSearch*>(engine_.get());
+    continuing_ = dynamic_cast<IContinuingEngine*>(engine_.get());
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "Wordmill/engine/ContinuingEngine.h"
 #include "wordmill/BooleanExpEngine.h"
 #include "wordmill/ExpressionEngine.h"
 #include "wordmill/HostServices.h"
@@ -34,6 +35,7 @@ public:
     std::shared_ptr<INTERNAL_IFC::IExpressionEngine> PushEngine(
         const std::shared_ptr<INTERNAL_IFC::IExpressionEngine>& engine) override;
     std::shared_ptr<INTERNAL_IFC::IExpressionEngine> PopEngine() override;
+    HRESULT MatchLineAndContinue(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line, bool* more) override;
 
     int GetKind() const { return kind_; }
 
@@ -41,6 +43,8 @@ private:
     void ReleaseEngines();
     void CacheEngineInterfaces();
     bool ShouldResolve(bool resolveLists) const;
+    // The matcher's answer to the engine's successful one, and the tracking it implies.
+    HRESULT Verdict(HRESULT engineAnswer);
 
     int kind_;
     std::shared_ptr<INTERNAL_IFC::IExpressionEngine> engine_;
@@ -49,6 +53,7 @@ private:
     INTERNAL_IFC::ITrackFileExprEngine* tracker_ = nullptr;
     INTERNAL_IFC::ILimitExprEngine* limit_ = nullptr;
     INTERNAL_IFC::ITrackPositiveSearch* positive_ = nullptr;
+    IContinuingEngine* continuing_ = nullptr;
     bool matched_ = false;
     bool tracking_ = false;
     ULONG flags_;

@@ -4,8 +4,6 @@
 
 namespace {
 
-// The line number of a line that was reset and not filled yet.
-constexpr int kUnfilledLineNumber = 0;
 // Display lines made by a search line carry no hits and start at the beginning of the source line.
 constexpr int kWholeLineColumn = 0;
 
@@ -31,15 +29,6 @@ std::shared_ptr<CStringX> CSearchLine::Reset()
 {
     ResetInPlace();
     return record_;
-}
-
-void CSearchLine::ResetInPlace()
-{
-    lineNumber_ = kUnfilledLineNumber;
-    textLine_.reset();
-    matchState_ = LineStatus::Match;
-    if (hits_)
-        hits_->ResetForNextLine();
 }
 
 std::shared_ptr<INTERNAL_IFC::ITextLine> CSearchLine::GetTextLine(int maxLength)

@@ -43,12 +43,22 @@ public:
     CTextLineHits* FindHitList() override { return hits_.get(); }
 
     // Reset without handing back the record, so that refilling a pooled line changes no reference count.
-    void ResetInPlace();
+    void ResetInPlace()
+    {
+        lineNumber_ = kUnfilledLineNumber;
+        textLine_.reset();
+        matchState_ = LineStatus::Match;
+        if (hits_)
+            hits_->ResetForNextLine();
+    }
     // Whether nobody else holds the line's text record or hit list, which a reset in place would change
     // under them.
     bool KeepsItsPartsAlone() const { return record_.use_count() == 1 && (!hits_ || hits_.use_count() == 1); }
 
 private:
+    // The line number of a line that was reset and not filled yet.
+    static constexpr int kUnfilledLineNumber = 0;
+
     CSearchLine(std::shared_ptr<CStringX> record, int lineNumber, bool collect);
     void CopyFields(const CSearchLine& source);
 

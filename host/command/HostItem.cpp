@@ -24,8 +24,8 @@ CFileItem::CFileItem(std::shared_ptr<CFolder> folder, Facts facts)
 {
 }
 
-CFileItem::CFileItem(std::shared_ptr<CFolder> folder, std::u16string name, FactsReader reader)
-    : folder_(std::move(folder)), reader_(std::move(reader))
+CFileItem::CFileItem(std::shared_ptr<CFolder> folder, std::u16string name, FactsReader reader, std::string path)
+    : folder_(std::move(folder)), reader_(reader), readerPath_(std::move(path))
 {
     facts_.name = std::move(name);
 }
@@ -36,12 +36,13 @@ const CFileItem::Facts& CFileItem::Read()
         if (!reader_)
             return;
         // The name is left alone: it is read without the once flag, from any thread.
-        const Facts read = reader_();
+        const Facts read = reader_(readerPath_);
         facts_.size = read.size;
         facts_.modified = read.modified;
         facts_.created = read.created;
         facts_.accessed = read.accessed;
         reader_ = nullptr;
+        readerPath_ = {};
     });
     return facts_;
 }

@@ -3,7 +3,6 @@
 // the library what its result list sorts by, and keep what the command prints for a found file.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,12 +40,12 @@ public:
         FILETIME accessed{};
     };
 
-    // Reads the facts but the name, when they are first asked for.
-    using FactsReader = std::function<Facts()>;
+    // Reads the facts but the name of the file at a POSIX path, when they are first asked for.
+    using FactsReader = Facts (*)(const std::string& path);
 
     CFileItem(std::shared_ptr<CFolder> folder, Facts facts);
-    // The facts but the name are read by reader on first request, from whichever thread asks.
-    CFileItem(std::shared_ptr<CFolder> folder, std::u16string name, FactsReader reader);
+    // The facts but the name are read by reader from path on first request, from whichever thread asks.
+    CFileItem(std::shared_ptr<CFolder> folder, std::u16string name, FactsReader reader, std::string path);
 
     std::int64_t GetTotal64() override { return Read().size; }
     std::shared_ptr<INTERNAL_IFC::IContainerParent> GetParent() override { return folder_; }
@@ -79,7 +78,8 @@ private:
 
     std::shared_ptr<CFolder> folder_;
     Facts facts_;
-    FactsReader reader_;
+    FactsReader reader_ = nullptr;
+    std::string readerPath_;
     std::once_flag read_;
     std::shared_ptr<INTERNAL_IFC::ILineList> lines_;
     std::shared_ptr<INTERNAL_IFC::ISearchContentStats> stats_;

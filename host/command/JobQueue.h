@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -24,8 +23,9 @@ public:
         bool wake = false;
         {
             std::lock_guard lock(mutex_);
+            DropTaken();
             jobs_.insert(jobs_.end(), std::make_move_iterator(jobs->begin()), std::make_move_iterator(jobs->end()));
-            wake = waiting_ > 0 && jobs_.size() >= kJobsPerWake;
+            wake = waiting_ > 0 && Left() >= kJobsPerWake;
         }
         jobs->clear();
         if (wake)
@@ -40,24 +40,27 @@ public:
         }
         ready_.notify_all();
     }
-    // Waits for jobs and moves up to kJobsPerPop of them to the end of *jobs; false once the queue is
-    // closed and empty.
-    bool Pop(std::deque<FileJob>* jobs)
+    // Waits for jobs and puts up to kJobsPerPop of them in *jobs, in place of what it held; false once
+    // the queue is closed and empty.
+    bool Pop(std::vector<FileJob>* jobs)
     {
+        jobs->clear();
         std::unique_lock lock(mutex_);
-        if (jobs_.empty()) {
+        if (Left() == 0) {
             ++waiting_;
-            ready_.wait(lock, [this] { return closed_ || jobs_.size() >= kJobsPerWake; });
+            ready_.wait(lock, [this] { return closed_ || Left() >= kJobsPerWake; });
             --waiting_;
         }
-        if (jobs_.empty())
+        if (Left() == 0)
             return false;
-        const auto end = jobs_.begin() + static_cast<std::ptrdiff_t>(std::min(jobs_.size(), kJobsPerPop));
-        jobs->insert(jobs->end(), std::make_move_iterator(jobs_.begin()), std::make_move_iterator(end));
-        jobs_.erase(jobs_.begin(), end);
+        const auto begin = jobs_.begin() + static_cast<std::ptrdiff_t>(taken_);
+        const size_t count = std::min(Left(), kJobsPerPop);
+        jobs->insert(jobs->end(), std::make_move_iterator(begin),
+                     std::make_move_iterator(begin + static_cast<std::ptrdiff_t>(count)));
+        taken_ += count;
         // The walk wakes one worker for each batch; a worker that leaves enough behind wakes the next,
         // so that waking costs the walk one call at most.
-        const bool wakeNext = waiting_ > 0 && jobs_.size() >= kJobsPerWake;
+        const bool wakeNext = waiting_ > 0 && Left() >= kJobsPerWake;
         lock.unlock();
         if (wakeNext)
             ready_.notify_one();
@@ -71,9 +74,23 @@ private:
     // Few enough that the last files still spread over the workers.
     static constexpr std::size_t kJobsPerPop = 4;
 
+    // The jobs not yet taken.
+    std::size_t Left() const { return jobs_.size() - taken_; }
+    // Drops the jobs already taken once they are most of the store, so that the store keeps its room
+    // and moves each job waiting about once.
+    void DropTaken()
+    {
+        if (taken_ == 0 || taken_ * 2 < jobs_.size())
+            return;
+        jobs_.erase(jobs_.begin(), jobs_.begin() + static_cast<std::ptrdiff_t>(taken_));
+        taken_ = 0;
+    }
+
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::deque<FileJob> jobs_;
+    // The jobs from taken_ on wait; those before it were moved out.
+    std::vector<FileJob> jobs_;
+    std::size_t taken_ = 0;
     std::size_t waiting_ = 0;
     bool closed_ = false;
 };

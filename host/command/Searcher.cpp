@@ -13,13 +13,14 @@ static_assert(INTERNAL_IFC::kPatternMatched == S_OK && INTERNAL_IFC::kPatternNot
 // The matcher answers as the searcher does: kPatternMatched is S_OK, kPatternNotMatched is positive.
 HRESULT CSearcher::MatchLine(const CStringW&, const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line)
 {
-    return matcher_->MatchLine(line);
+    return matcher_->MatchLineAndContinue(line, &more_);
 }
 
 void CSearcher::BeginFile()
 {
     binary_ = false;
     matcher_->ResetFile();
+    more_ = matcher_->ShouldContinue();
 }
 
 int COptions::GetMaxLineLength()

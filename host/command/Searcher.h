@@ -22,7 +22,8 @@ public:
     void BeginFile() override;
     void EndFile(int lastLineNumber) override { matcher_->FinishFile(lastLineNumber); }
     void FinishLines(INTERNAL_IFC::ILineList* lines) override { matcher_->ReportMatchedTerms(lines); }
-    bool WantsMoreLines() override { return matcher_->ShouldContinue(); }
+    // What the matcher answered with the last line, or at the file's start.
+    bool WantsMoreLines() override { return more_; }
     bool SkipBinaryCheck() override { return skipBinaryCheck_; }
     bool IsStopped() override { return stop_.load(std::memory_order_relaxed); }
     void SetFileState(int state) override { binary_ = state == INTERNAL_IFC::kFileStateBinary; }
@@ -36,6 +37,7 @@ private:
     bool skipBinaryCheck_;
     const std::atomic<bool>& stop_;
     bool binary_ = false;
+    bool more_ = true;
 };
 
 class COptions final : public INTERNAL_IFC::ISearchContentOptions {

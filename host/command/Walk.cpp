@@ -90,7 +90,7 @@ std::u16string FolderPart(const std::u16string& windowsPath)
     return slash == std::u16string::npos ? std::u16string() : windowsPath.substr(0, slash + 1);
 }
 
-std::string_view ShownName(std::string_view display)
+std::string_view LastTyped(std::string_view display)
 {
     const size_t slash = display.rfind(kSlash);
     return slash == std::string_view::npos ? display : display.substr(slash + 1);
@@ -99,7 +99,6 @@ std::string_view ShownName(std::string_view display)
 void FillNames(FileJob* job, const std::string& absolutePosix)
 {
     job->windowsPath = PosixPathToWindows(absolutePosix);
-    job->shownName = Widen(ShownName(job->display));
     if (!job->folder)
         job->folder = std::make_shared<CFolder>(FolderPart(job->windowsPath));
 }
@@ -110,17 +109,33 @@ void FillFileJob(FileJob* job, const std::string& absolutePosix, const struct st
     job->facts = FactsOf(status, LastComponent(job->windowsPath));
 }
 
+// Makes the display path of a job the walk left pending; returns its absolute path.
+std::string TakePending(FileJob* job)
+{
+    const WalkedFolder& folder = *job->pendingFolder;
+    job->display = Join(folder.display, job->pendingName);
+    job->folder = folder.windows;
+    std::string absolute = Join(folder.absolute, job->pendingName);
+    job->pendingFolder.reset();
+    job->pendingName.clear();
+    return absolute;
+}
+
 }  // namespace
+
+std::u16string ShownName(const FileJob& job)
+{
+    return Widen(LastTyped(job.display));
+}
 
 void NameFileJob(FileJob* job)
 {
-    if (job->pendingAbsolute.empty())
+    if (!job->pendingFolder)
         return;
-    FillNames(job, job->pendingAbsolute);
+    FillNames(job, TakePending(job));
     job->facts = {};
     job->facts.name = LastComponent(job->windowsPath);
     job->factsDeferred = true;
-    job->pendingAbsolute.clear();
 }
 
 CFileItem::Facts ReadFileFacts(const std::string& display)
@@ -138,8 +153,9 @@ bool FileWentAway(const std::string& display)
 
 bool CompleteFileJob(FileJob* job, std::string* reason)
 {
-    if (job->pendingAbsolute.empty())
+    if (!job->pendingFolder)
         return true;
+    const std::string absolute = TakePending(job);
     struct statx status {};
     if (const int failure = StatusOf(job->display, false, &status); failure != 0) {
         // Gone since the folder was read: nothing to search.
@@ -149,8 +165,7 @@ bool CompleteFileJob(FileJob* job, std::string* reason)
     }
     if (!S_ISREG(status.stx_mode))
         return false;
-    FillFileJob(job, job->pendingAbsolute, status);
-    job->pendingAbsolute.clear();
+    FillFileJob(job, absolute, status);
     return true;
 }
 
@@ -194,27 +209,35 @@ bool CWalker::Allowed(const std::string& display, const std::u16string& windowsP
     return refusal.empty();
 }
 
+std::shared_ptr<const WalkedFolder> CWalker::MakeFolder(std::string display) const
+{
+    std::string absolute = AbsolutePosix(display);
+    auto windows = std::make_shared<CFolder>(PosixPathToWindows(absolute));
+    return std::make_shared<const WalkedFolder>(
+        WalkedFolder{std::move(display), std::move(absolute), std::move(windows)});
+}
+
 void CWalker::WalkFolder(const std::string& display)
 {
-    const std::u16string windowsPath = PosixPathToWindows(AbsolutePosix(display));
-    std::vector<Folder> pending{{display, std::make_shared<CFolder>(windowsPath)}};
+    std::vector<std::shared_ptr<const WalkedFolder>> pending{MakeFolder(display)};
     while (!pending.empty() && !stop_) {
-        const Folder folder = std::move(pending.back());
+        const std::shared_ptr<const WalkedFolder> folder = std::move(pending.back());
         pending.pop_back();
         CStringW windows;
-        folder.windows->GetPath(&windows);
-        if (Allowed(folder.display, windows.str()))
+        folder->windows->GetPath(&windows);
+        if (Allowed(folder->display, windows.str()))
             ReadFolder(folder, &pending);
     }
 }
 
 // Entries come in byte order of their names; the folders found are walked after the files, first
 // folder first.
-void CWalker::ReadFolder(const Folder& folder, std::vector<Folder>* pending)
+void CWalker::ReadFolder(const std::shared_ptr<const WalkedFolder>& folder,
+                         std::vector<std::shared_ptr<const WalkedFolder>>* pending)
 {
-    DIR* handle = opendir(folder.display.c_str());
+    DIR* handle = opendir(folder->display.c_str());
     if (!handle) {
-        onError_(folder.display, std::strerror(errno));
+        onError_(folder->display, std::strerror(errno));
         return;
     }
     std::vector<Entry> entries;
@@ -226,19 +249,18 @@ void CWalker::ReadFolder(const Folder& folder, std::vector<Folder>* pending)
     closedir(handle);
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
 
-    std::vector<Folder> folders;
-    // An entry's name is one plain component: its absolute path is the folder's and the name.
-    const std::string absoluteFolder = AbsolutePosix(folder.display);
-    for (const Entry& entry : entries) {
+    std::vector<std::shared_ptr<const WalkedFolder>> folders;
+    for (Entry& entry : entries) {
         if (stop_)
             return;
         if (entry.type != DT_UNKNOWN && entry.type != DT_REG && entry.type != DT_DIR)
             continue;
-        const std::string display = Join(folder.display, entry.name);
+        // An entry's name is one plain component: its absolute path is the folder's and the name.
         if (entry.type == DT_REG) {
-            AddPendingFile(display, absoluteFolder, entry.name, folder.windows);
+            AddPendingFile(folder, std::move(entry.name));
             continue;
         }
+        std::string display = Join(folder->display, entry.name);
         struct statx status {};
         if (const int failure = StatusOf(display, false, &status); failure != 0) {
             // Gone since the folder was read: nothing to search.
@@ -247,9 +269,9 @@ void CWalker::ReadFolder(const Folder& folder, std::vector<Folder>* pending)
             continue;
         }
         if (S_ISDIR(status.stx_mode)) {
-            folders.push_back({display, std::make_shared<CFolder>(PosixPathToWindows(AbsolutePosix(display)))});
+            folders.push_back(MakeFolder(std::move(display)));
         } else if (S_ISREG(status.stx_mode)) {
-            AddFile(display, folder.windows, status);
+            AddFile(display, folder->windows, status);
         }
     }
     pending->insert(pending->end(), std::make_move_iterator(folders.rbegin()), std::make_move_iterator(folders.rend()));
@@ -264,12 +286,10 @@ void CWalker::AddFile(const std::string& display, std::shared_ptr<CFolder> folde
     onFile_(std::move(job));
 }
 
-void CWalker::AddPendingFile(const std::string& display, const std::string& absoluteFolder, const std::string& name,
-                             std::shared_ptr<CFolder> folder)
+void CWalker::AddPendingFile(const std::shared_ptr<const WalkedFolder>& folder, std::string name)
 {
     FileJob job;
-    job.display = display;
-    job.folder = std::move(folder);
-    job.pendingAbsolute = Join(absoluteFolder, name);
+    job.pendingFolder = folder;
+    job.pendingName = std::move(name);
     onFile_(std::move(job));
 }

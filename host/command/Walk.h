@@ -14,25 +14,34 @@
 
 #include "HostItem.h"
 
+// A folder the walk read, shared by the files it found there.
+struct WalkedFolder {
+    std::string display;
+    std::string absolute;  // the absolute POSIX path, without "." components
+    std::shared_ptr<CFolder> windows;
+};
+
 // One file to search.
 struct FileJob {
     std::string display;  // as the user typed it, followed by the names walked; also for the system's calls
     std::u16string windowsPath;
-    std::u16string shownName;  // the last component as the user sees it, for --name
     std::shared_ptr<CFolder> folder;
     CFileItem::Facts facts;
-    // Set when the walk left the file's status and names to the thread that searches it: the walk
-    // stays ahead of the workers when it only reads folders.
-    std::string pendingAbsolute;
+    // Set, with the entry's name, when the walk left the file's paths, status and names to the thread
+    // that searches it: the walk stays ahead of the workers when it only reads folders.
+    std::shared_ptr<const WalkedFolder> pendingFolder;
+    std::string pendingName;
     // Set when facts holds the name alone: the rest is read from the file when first asked for.
     bool factsDeferred = false;
 };
 
-// Reads the status and makes the names of a job the walk left pending; true at once for a complete
+// The last component of the path as the user typed it, for --name.
+std::u16string ShownName(const FileJob& job);
+// Makes the paths and names of a job the walk left pending and reads its status; true at once for a complete
 // one. False when there is nothing to search: the file is gone or is no longer a regular file (no
 // reason), or its status cannot be read (the reason in *reason).
 bool CompleteFileJob(FileJob* job, std::string* reason);
-// Makes the names of a job the walk left pending and defers its status: a search that needs no facts
+// Makes the paths and names of a job the walk left pending and defers its status: a search that needs no facts
 // before the file is read saves the call. The file's own open then tells whether it is still there.
 void NameFileJob(FileJob* job);
 // The facts of a file as they are now, all zero when its status cannot be read.
@@ -54,21 +63,17 @@ public:
     void Walk(const std::vector<std::string>& paths);
 
 private:
-    struct Folder {
-        std::string display;
-        std::shared_ptr<CFolder> windows;
-    };
-
     void WalkFolder(const std::string& display);
     // False, after reporting the reason, when the policy refuses the path.
     bool Allowed(const std::string& display, const std::u16string& windowsPath);
-    void ReadFolder(const Folder& folder, std::vector<Folder>* pending);
+    void ReadFolder(const std::shared_ptr<const WalkedFolder>& folder,
+                    std::vector<std::shared_ptr<const WalkedFolder>>* pending);
+    std::shared_ptr<const WalkedFolder> MakeFolder(std::string display) const;
     // folder may be empty: the file's own folder is made.
     void AddFile(const std::string& display, std::shared_ptr<CFolder> folder, const struct statx& status);
-    // A file of a folder whose entry says it is regular: its status is read by CompleteFileJob.
-    // absoluteFolder: the folder's AbsolutePosix.
-    void AddPendingFile(const std::string& display, const std::string& absoluteFolder, const std::string& name,
-                        std::shared_ptr<CFolder> folder);
+    // A file of a folder whose entry says it is regular: its paths are made and its status is read by
+    // the thread that searches it.
+    void AddPendingFile(const std::shared_ptr<const WalkedFolder>& folder, std::string name);
     std::string AbsolutePosix(const std::string& display) const;
 
     FileSink onFile_;

@@ -75,10 +75,15 @@ void CWorker::Run(CJobQueue& queue)
     // A sorted search compares the facts as they were before the file was read (its access time
     // among them); an unsorted one reads them only should the library ask.
     const bool factsFirst = run_.results != nullptr;
-    std::deque<FileJob> jobs;
-    while (!run_.stop && (!jobs.empty() || queue.Pop(&jobs))) {
-        FileJob job = std::move(jobs.front());
-        jobs.pop_front();
+    std::vector<FileJob> jobs;
+    size_t next = 0;
+    while (!run_.stop) {
+        if (next == jobs.size()) {
+            if (!queue.Pop(&jobs))
+                break;
+            next = 0;
+        }
+        FileJob& job = jobs[next++];
         std::string reason;
         if (!factsFirst)
             NameFileJob(&job);
@@ -95,7 +100,7 @@ bool CWorker::NameMatches(const FileJob& job)
 {
     if (!nameSearcher_)
         return true;
-    const CStringW name(job.shownName);
+    const CStringW name(ShownName(job));
     return SUCCEEDED(nameText_->SearchString(&nameOptions_, nameSearcher_.get(), name, name, nullptr, nullptr)) &&
            nameSearcher_->Matched();
 }
@@ -104,10 +109,9 @@ void CWorker::Search(FileJob& job)
 {
     if (!NameMatches(job))
         return;
-    const auto item = job.factsDeferred
-                          ? std::make_shared<CFileItem>(job.folder, job.facts.name,
-                                                        [display = job.display] { return ReadFileFacts(display); })
-                          : std::make_shared<CFileItem>(job.folder, job.facts);
+    const auto item = job.factsDeferred ? std::make_shared<CFileItem>(std::move(job.folder), std::move(job.facts.name),
+                                                                      ReadFileFacts, job.display)
+                                        : std::make_shared<CFileItem>(std::move(job.folder), std::move(job.facts));
     const auto lines = WORDMILL::CreateLinelist(kMaxLinesPerFile);
     std::shared_ptr<ISearchContentStats> stats;
     const CErrorCapture capture;

@@ -10,7 +10,8 @@
 // Threads: one matcher serves one thread at a time; Clone gives another thread its own engine.
 //
 // Calling order: SetExpression; then per file ResetFile, MatchLine for each line (ShouldContinue may
-// stop early), FinishFile, IsFileMatched and, for a matched file, ReportMatchedTerms.
+// stop early; MatchLineAndContinue asks both at once), FinishFile, IsFileMatched and, for a matched
+// file, ReportMatchedTerms.
 //
 // The order of the operations in the interface is fixed (it is the virtual table's order).
 
@@ -57,6 +58,16 @@ public:
     virtual std::shared_ptr<IExpressionEngine> PushEngine(const std::shared_ptr<IExpressionEngine>& engine) = 0;
     // Undoes the last PushEngine and returns the engine it had put in front; empty when none.
     virtual std::shared_ptr<IExpressionEngine> PopEngine() = 0;
+    // MatchLine, then ShouldContinue, in one call, as a host's searcher asks them of every line:
+    // *more (may be null) becomes what ShouldContinue answers after the line; a failure leaves it.
+    // Not pure, so that a host's own matcher needs nothing new; the library's answers in one step.
+    virtual HRESULT MatchLineAndContinue(const std::shared_ptr<ISearchLine>& line, bool* more)
+    {
+        const HRESULT hr = MatchLine(line);
+        if (more && SUCCEEDED(hr))
+            *more = ShouldContinue();
+        return hr;
+    }
 };
 
 }  // namespace INTERNAL_IFC

@@ -15,6 +15,7 @@
 //
 // The order of the operations in each interface is fixed (it is the virtual table's order).
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -64,7 +65,18 @@ public:
     // for. Reuses the buffers' memory.
     void SetNarrowText(std::string_view text)
     {
-        narrow_.str().assign(text);
+        // A text from elsewhere is appended to the emptied string: a plain copy into its capacity,
+        // without the general replace. A text inside the string's own memory takes the replace, which
+        // keeps it intact while it is moved.
+        std::string& narrow = narrow_.str();
+        const std::less<const char*> below;
+        const char* own = narrow.data();
+        if (below(text.data(), own) || !below(text.data(), own + narrow.capacity() + 1)) {
+            narrow.clear();
+            narrow.append(text.data(), text.size());
+        } else {
+            narrow.assign(text);
+        }
         wide_.Empty();
         codePage_ = kAnsiCodePage;
     }

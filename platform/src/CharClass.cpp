@@ -1,7 +1,5 @@
 #include "platform/CharClass.h"
 
-#include <unicode/uchar.h>
-
 #include <atomic>
 #include <map>
 #include <memory>
@@ -12,7 +10,9 @@
 #endif
 
 #include "CodePageInternal.h"
+#include "NearBlocks.h"
 #include "Utf8.h"
+#include "WideCharTables.h"
 #include "platform/CString.h"
 #include "platform/CodePage.h"
 
@@ -25,114 +25,21 @@ constexpr int kAsciiCaseDistance = 'a' - 'A';
 constexpr int kAsciiLetters = 26;
 constexpr DWORD kAsciiBlock = 16;
 
-struct WideTables {
-    WORD types[kWideTableSize];
-    WCHAR lower[kWideTableSize];
-    WCHAR upper[kWideTableSize];
-    // The lower case of the near blocks is their fixed distances (NearLower), and it folds none of
-    // the lower cases in them again: the fold may then take eight units of them at a time.
-    bool nearLowerByDistance;
-};
-
-// The near blocks: Latin-1 and the basic Cyrillic letters, where most text of the European
-// scripts lies. Their capitals lie a fixed distance below their small letters.
-constexpr WCHAR kLatin1End = 0x100;
-constexpr WCHAR kCyrillicFirst = 0x400;
-constexpr WCHAR kCyrillicEnd = 0x460;
-constexpr WCHAR kLatin1CapitalFirst = 0xC0;
-constexpr WCHAR kLatin1CapitalLast = 0xDE;
-constexpr WCHAR kMultiplicationSign = 0xD7;
-constexpr WCHAR kCyrillicCapitalFirst = 0x410;
-constexpr WCHAR kCyrillicCapitalLast = 0x42F;
-constexpr WCHAR kCyrillicExtraCapitalLast = 0x40F;
-constexpr WCHAR kCaseDistance = 0x20;
-constexpr WCHAR kCyrillicExtraCaseDistance = 0x50;
-
-constexpr bool InNearBlocks(WCHAR ch)
-{
-    return ch < kLatin1End || (ch >= kCyrillicFirst && ch < kCyrillicEnd);
-}
-
-constexpr WCHAR NearLower(WCHAR ch)
-{
-    if ((ch >= 'A' && ch <= 'Z') ||
-        (ch >= kLatin1CapitalFirst && ch <= kLatin1CapitalLast && ch != kMultiplicationSign) ||
-        (ch >= kCyrillicCapitalFirst && ch <= kCyrillicCapitalLast))
-        return ch + kCaseDistance;
-    if (ch >= kCyrillicFirst && ch <= kCyrillicExtraCapitalLast)
-        return ch + kCyrillicExtraCaseDistance;
-    return ch;
-}
-
-bool IsNearLowerByDistance(const WCHAR* lower)
-{
-    for (size_t i = 0; i < kWideTableSize; ++i) {
-        const auto ch = static_cast<WCHAR>(i);
-        if (InNearBlocks(ch) && lower[i] != NearLower(ch))
-            return false;
-        if (InNearBlocks(lower[i]) && NearLower(lower[i]) != lower[i])
-            return false;
-    }
-    return true;
-}
-
-bool IsHexDigit(UChar32 ch)
-{
-    return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
-}
-
-// Windows counts symbols as punctuation; Unicode keeps them apart.
-bool IsWindowsPunctuation(UChar32 ch)
-{
-    constexpr uint32_t punctuationAndSymbols = U_GC_P_MASK | U_GC_S_MASK;
-    return (U_GET_GC_MASK(ch) & punctuationAndSymbols) != 0;
-}
-
-WORD ClassOf(UChar32 ch)
-{
-    if (!u_isdefined(ch))
-        return 0;
-    WORD bits = C1_DEFINED;
-    const auto set = [&bits](bool test, WORD bit) {
-        if (test)
-            bits |= bit;
-    };
-    set(u_charType(ch) == U_UPPERCASE_LETTER, C1_UPPER);
-    set(u_charType(ch) == U_LOWERCASE_LETTER, C1_LOWER);
-    set(u_isdigit(ch), C1_DIGIT);
-    set(u_isUWhiteSpace(ch), C1_SPACE);
-    set(IsWindowsPunctuation(ch), C1_PUNCT);
-    set(u_charType(ch) == U_CONTROL_CHAR, C1_CNTRL);
-    set(u_isblank(ch), C1_BLANK);
-    set(IsHexDigit(ch), C1_XDIGIT);
-    set(u_hasBinaryProperty(ch, UCHAR_ALPHABETIC), C1_ALPHA);
-    return bits;
-}
-
-// A case mapping counts only when it stays one unit.
-WCHAR SameWidth(UChar32 from, UChar32 to)
-{
-    const auto mapped = static_cast<char32_t>(to);
-    return mapped < PLATFORM::kFirstSupplementary && !IsSurrogate(mapped) ? static_cast<WCHAR>(to)
-                                                                          : static_cast<WCHAR>(from);
-}
+using PLATFORM::kCaseDistance;
+using PLATFORM::kCyrillicCapitalLast;
+using PLATFORM::kCyrillicEnd;
+using PLATFORM::kCyrillicExtraCapitalLast;
+using PLATFORM::kCyrillicExtraCaseDistance;
+using PLATFORM::kCyrillicFirst;
+using PLATFORM::kLatin1CapitalFirst;
+using PLATFORM::kLatin1CapitalLast;
+using PLATFORM::kLatin1End;
+using PLATFORM::kMultiplicationSign;
+using WideTables = PLATFORM::WideCharTables;
 
 const WideTables& Wide()
 {
-    // Never destroyed: a thread may still fold text while the process exits.
-    static const WideTables* const tables = [] {
-        auto built = std::make_unique<WideTables>();
-        for (UChar32 ch = 0; ch < static_cast<UChar32>(kWideTableSize); ++ch) {
-            const auto unit = static_cast<WCHAR>(ch);
-            const bool surrogate = IsSurrogate(static_cast<char32_t>(ch));
-            built->types[ch] = surrogate ? 0 : ClassOf(ch);
-            built->lower[ch] = surrogate ? unit : SameWidth(ch, u_tolower(ch));
-            built->upper[ch] = surrogate ? unit : SameWidth(ch, u_toupper(ch));
-        }
-        built->nearLowerByDistance = IsNearLowerByDistance(built->lower);
-        return built.release();
-    }();
-    return *tables;
+    return PLATFORM::kBuiltWideCharTables;
 }
 
 // The byte's character in the page, or false when it has none of its own.

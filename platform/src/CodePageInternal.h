@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/CharClass.h"
@@ -59,6 +60,14 @@ struct CodePage {
 
 // The description of a resolved code page, or null when the page is not supported.
 const CodePage* FindCodePage(UINT codePage);
+
+// A fresh description of a resolved code page through ICU, as FindCodePage first makes it; null when
+// the page is not supported. Its tables are the caller's to free.
+std::unique_ptr<CodePage> DescribeCodePage(UINT codePage);
+
+// The pages described when the library was built (the ANSI page that holds when the registry names
+// none), or null for any other: a process that keeps to them never starts ICU's converters.
+const CodePage* BuiltCodePage(UINT codePage);
 
 // ICU conversions of an IcuPage; same contract as the Windows calls, counted in size_t. A null output
 // only counts. Return false with the last error set.

@@ -75,7 +75,7 @@ bool HasC1Holes(UINT codePage)
 
 std::unique_ptr<SingleBytePage> DescribeSingleByte(UConverter* converter, UINT codePage)
 {
-    auto page = std::make_unique<SingleBytePage>();
+    std::unique_ptr<SingleBytePage> page(new SingleBytePage);  // every entry is written below
     page->fromWide.fill(SingleBytePage::kUnmapped);
     for (size_t i = 0; i < kByteValues; ++i) {
         const auto byte = static_cast<BYTE>(i);
@@ -145,7 +145,9 @@ bool IsAsciiTransparentSingle(const SingleBytePage& page)
     return true;
 }
 
-std::unique_ptr<CodePage> Describe(UINT codePage)
+}  // namespace
+
+std::unique_ptr<CodePage> DescribeCodePage(UINT codePage)
 {
     auto page = std::make_unique<CodePage>();
     page->codePage = codePage;
@@ -180,6 +182,8 @@ std::unique_ptr<CodePage> Describe(UINT codePage)
     return page;
 }
 
+namespace {
+
 // Recently used pages, read without a lock; the pages themselves live as long as the process.
 inline constexpr size_t kRecentPages = 8;
 std::atomic<const CodePage*> g_recent[kRecentPages];
@@ -199,8 +203,10 @@ const CodePage* FindCodePage(UINT codePage)
     static auto* const known = new std::map<UINT, const CodePage*>;
     std::lock_guard lock(mutex);
     auto [entry, added] = known->try_emplace(codePage, nullptr);
-    if (added)
-        entry->second = Describe(codePage).release();
+    if (added) {
+        const CodePage* built = BuiltCodePage(codePage);
+        entry->second = built ? built : DescribeCodePage(codePage).release();
+    }
     if (entry->second)
         g_recent[g_nextRecent++ % kRecentPages].store(entry->second, std::memory_order_release);
     return entry->second;

@@ -4,9 +4,13 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
-#include <cld2/public/compact_lang_det.h>
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <string>
+
+#include "LanguageDetector.h"
+#include "LayerModules.h"
 
 namespace {
 
@@ -14,8 +18,6 @@ constexpr std::u16string_view kKoreanTag = u"ko";
 constexpr std::u16string_view kJapaneseTag = u"ja";
 constexpr std::u16string_view kChineseTag = u"zh";
 constexpr UChar32 kReplacement = 0xFFFD;
-// The detector ranks at most this many languages.
-constexpr int kDetectorRanks = 3;
 
 struct ScriptCensus {
     bool hangul = false;
@@ -77,22 +79,31 @@ bool IsScriptDecided(std::u16string_view tag)
     return tag.starts_with(kKoreanTag) || tag.starts_with(kJapaneseTag) || tag.starts_with(kChineseTag);
 }
 
+using DetectLanguages = int (*)(const char* utf8, int length, const char** codes);
+
+// Null when the detector's module cannot be loaded: the script test's tags then stand alone, as the
+// detector's are a best guess anyway.
+DetectLanguages Detector()
+{
+    static const DetectLanguages detect = [] {
+        void* module = PLATFORM::LoadLayerModule(PLATFORM::kLanguageDetectorModule);
+        return module ? reinterpret_cast<DetectLanguages>(dlsym(module, PLATFORM::kLanguageDetectorEntry)) : nullptr;
+    }();
+    return detect;
+}
+
 void AddDetectorTags(std::u16string_view text, std::vector<std::u16string>* tags)
 {
+    const DetectLanguages detect = Detector();
+    if (!detect)
+        return;
     const std::string utf8 = ToUtf8(text);
     if (utf8.empty())
         return;
-    CLD2::Language ranked[kDetectorRanks];
-    int percents[kDetectorRanks];
-    int textBytes = 0;
-    bool reliable = false;
-    CLD2::ExtDetectLanguageSummary(utf8.data(), static_cast<int>(utf8.size()), true, ranked, percents, &textBytes,
-                                   &reliable);
-    for (int i = 0; i < kDetectorRanks; ++i) {
-        if (ranked[i] == CLD2::UNKNOWN_LANGUAGE || ranked[i] == CLD2::TG_UNKNOWN_LANGUAGE || percents[i] <= 0)
-            continue;
-        const char* code = CLD2::LanguageCode(ranked[i]);
-        const std::u16string tag(code, code + std::char_traits<char>::length(code));
+    const char* codes[PLATFORM::kDetectorRanks];
+    const int found = detect(utf8.data(), static_cast<int>(utf8.size()), codes);
+    for (int i = 0; i < found; ++i) {
+        const std::u16string tag(codes[i], codes[i] + std::char_traits<char>::length(codes[i]));
         if (!IsScriptDecided(tag) && std::find(tags->begin(), tags->end(), tag) == tags->end())
             tags->push_back(tag);
     }

@@ -2,6 +2,7 @@
 // UTF-8 and UTF-16 primitives of the platform layer, with the Unicode rules for ill-formed input
 // (one replacement for each maximal ill-formed subpart), as Windows applies them.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -80,24 +81,25 @@ constexpr int kLaneBytes = 2;
 constexpr int kCountShift = 13;
 constexpr short kUnitBits = 0x07FF;
 
-// Moves each lane whose count has the bit kStep set down by kStep lanes.
+// Moves each lane whose count has the bit kStep set down by kStep lanes. The bit is shifted to the
+// top of its lane, and the arithmetic shift spreads it over the lane.
 template <int kStep>
 __m128i MoveDown(__m128i lanes)
 {
-    const __m128i bit = _mm_set1_epi16(static_cast<short>(kStep << kCountShift));
-    const __m128i moving = _mm_cmpeq_epi16(_mm_and_si128(lanes, bit), bit);
+    constexpr int kLaneTop = 15;
+    constexpr int kRaise = kLaneTop - kCountShift - std::countr_zero(static_cast<unsigned>(kStep));
+    const __m128i moving = _mm_srai_epi16(kRaise > 0 ? _mm_slli_epi16(lanes, kRaise) : lanes, kLaneTop);
     return _mm_or_si128(_mm_andnot_si128(moving, lanes),
                         _mm_srli_si128(_mm_and_si128(moving, lanes), kStep * kLaneBytes));
 }
 
-// Packs the eight units whose lanes are not dropped to the front, in order; before holds each
-// lane's count of dropped lanes before it. Each unit moves down by that count, one bit of it at a
-// time, from the lowest: kept units never meet on the way. The lanes past them are left as zeros. No
-// kept unit has more than kMostBefore dropped lanes before it.
+// Packs the units of the eight lanes that are not dropped (all zero) to the front, in order; above
+// its unit each lane carries its count of dropped lanes before it. Each unit moves down by that
+// count, one bit of it at a time, from the lowest: kept units never meet on the way. The lanes past
+// them are left as zeros. No kept unit has more than kMostBefore dropped lanes before it.
 template <int kMostBefore>
-__m128i Compact(__m128i units, __m128i dropped, __m128i before)
+__m128i Compact(__m128i lanes)
 {
-    __m128i lanes = _mm_andnot_si128(dropped, _mm_or_si128(units, _mm_slli_epi16(before, kCountShift)));
     lanes = MoveDown<1>(lanes);
     if constexpr (kMostBefore >= 2)
         lanes = MoveDown<2>(lanes);
@@ -125,9 +127,11 @@ inline size_t WidenTwoByteBlocks(const unsigned char* text, size_t length, char1
     const __m128i firstNonContinuation = _mm_set1_epi8(static_cast<char>(0xC0));
     const __m128i lastInvalidLead = _mm_set1_epi8(static_cast<char>(0xC1));
     const __m128i firstLongLead = _mm_set1_epi8(static_cast<char>(0xE0));
-    const __m128i leadPayload = _mm_set1_epi16(0x1F);
-    const __m128i continuationPayload = _mm_set1_epi16(0x3F);
+    const __m128i continuationPayload = _mm_set1_epi8(0x3F);
+    const __m128i leadLowBits = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i leadHighBits = _mm_set1_epi8(0x07);
     constexpr int kPayloadShift = 6;
+    constexpr int kLeadHighShift = 2;
     constexpr int kLastInBlock = 1 << (kUtf8Block - 1);
     // One byte past the block is read: it may end the block's last character.
     while (i + kUtf8Block < length) {
@@ -151,15 +155,6 @@ inline size_t WidenTwoByteBlocks(const unsigned char* text, size_t length, char1
         if ((continuations | leads) != nonAscii || (continuations & 1) != 0 ||
             _mm_movemask_epi8(_mm_cmplt_epi8(next, firstNonContinuation)) != leads)
             break;
-        const __m128i leadLow = _mm_unpacklo_epi8(isLead, isLead);
-        const __m128i leadHigh = _mm_unpackhi_epi8(isLead, isLead);
-        const auto decode = [&](__m128i lead, __m128i trail, __m128i isLeadUnit) {
-            const __m128i pair = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(lead, leadPayload), kPayloadShift),
-                                              _mm_and_si128(trail, continuationPayload));
-            return _mm_or_si128(_mm_and_si128(isLeadUnit, pair), _mm_andnot_si128(isLeadUnit, lead));
-        };
-        __m128i low = decode(_mm_unpacklo_epi8(bytes, zero), _mm_unpacklo_epi8(next, zero), leadLow);
-        __m128i high = decode(_mm_unpackhi_epi8(bytes, zero), _mm_unpackhi_epi8(next, zero), leadHigh);
         // The continuation bytes before each byte within its half of eight, and in each half.
         constexpr int kByteBits = 8;
         const __m128i ones = _mm_and_si128(isContinuation, _mm_set1_epi8(1));
@@ -170,14 +165,23 @@ inline size_t WidenTwoByteBlocks(const unsigned char* text, size_t length, char1
         const __m128i total = _mm_add_epi8(before, ones);
         const int lowUnits = detail::kLanes - (_mm_extract_epi16(total, detail::kLanes / 2 - 1) >> kByteBits);
         const int highUnits = detail::kLanes - (_mm_extract_epi16(total, detail::kLanes - 1) >> kByteBits);
+        // Each lane is made as its two bytes before the bytes are interleaved: a lead's low two payload
+        // bits go above the continuation's six, its upper three and the lane's count of dropped lanes
+        // before it make the high byte; a continuation byte's lane is all zero. The 16-bit shifts
+        // carry bits across bytes, which the masks drop; a count (at most four) never does.
+        const __m128i pairLow = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(bytes, kPayloadShift), leadLowBits),
+                                             _mm_and_si128(next, continuationPayload));
+        const __m128i laneLow =
+            _mm_or_si128(_mm_and_si128(isLead, pairLow), _mm_andnot_si128(_mm_or_si128(isLead, isContinuation), bytes));
+        const __m128i laneHigh =
+            _mm_or_si128(_mm_and_si128(isLead, _mm_and_si128(_mm_srli_epi16(bytes, kLeadHighShift), leadHighBits)),
+                         _mm_andnot_si128(isContinuation, _mm_slli_epi16(before, detail::kCountShift - kByteBits)));
         // A continuation byte never opens the block and never follows another: the first half has
         // at most three before a character (at 1, 3 and 5), the second four (at 8, 10, 12 and 14).
         constexpr int kMostInFirstHalf = 3;
         constexpr int kMostInSecondHalf = 4;
-        low = detail::Compact<kMostInFirstHalf>(low, _mm_unpacklo_epi8(isContinuation, isContinuation),
-                                                _mm_unpacklo_epi8(before, zero));
-        high = detail::Compact<kMostInSecondHalf>(high, _mm_unpackhi_epi8(isContinuation, isContinuation),
-                                                  _mm_unpackhi_epi8(before, zero));
+        const __m128i low = detail::Compact<kMostInFirstHalf>(_mm_unpacklo_epi8(laneLow, laneHigh));
+        const __m128i high = detail::Compact<kMostInSecondHalf>(_mm_unpackhi_epi8(laneLow, laneHigh));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written), low);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written + lowUnits), high);
         written += static_cast<size_t>(lowUnits + highUnits);

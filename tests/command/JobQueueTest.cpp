@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -34,10 +33,11 @@ void Walk(CJobQueue& queue, int count, size_t batch)
 std::vector<int> Work(CJobQueue& queue)
 {
     std::vector<int> taken;
-    std::deque<FileJob> jobs;
-    while (!jobs.empty() || queue.Pop(&jobs)) {
-        taken.push_back(std::stoi(jobs.front().display));
-        jobs.pop_front();
+    std::vector<FileJob> jobs;
+    while (queue.Pop(&jobs)) {
+        EXPECT_FALSE(jobs.empty());
+        for (const FileJob& job : jobs)
+            taken.push_back(std::stoi(job.display));
     }
     return taken;
 }

@@ -36,6 +36,12 @@ TEST(SearchLine, RefillingReplacesBothForms)
     record.GetWideText();
     record.SetNarrowText("second", 6);
     EXPECT_EQ(record.GetWideText(), u"second") << "the wide form of the previous text is not kept";
+    record.SetNarrowText(record.GetNarrowText().view().substr(1));
+    EXPECT_EQ(record.GetNarrowText(), "econd") << "a narrow text set from its own memory is kept";
+    record.SetNarrowText(record.GetNarrowText().view().substr(0, 3));
+    EXPECT_EQ(record.GetNarrowText(), "eco") << "also from its own first character";
+    record.SetNarrowText(std::string(100, 'x'));
+    EXPECT_EQ(record.GetNarrowText(), std::string(100, 'x'));
 
     record.SetWideText(CStringW(u"\u65E5\u672C"));
     EXPECT_TRUE(record.IsWideOnly());

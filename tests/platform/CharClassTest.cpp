@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <memory>
 #include <random>
 
 #include "PlatformTestSupport.h"
+#include "WideCharTables.h"
 #include "platform/CString.h"
 #include "platform/CharClass.h"
 #include "platform/Locale.h"
@@ -19,6 +22,30 @@ std::u16string LowerWide(std::u16string text)
 {
     CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
     return text;
+}
+
+TEST(CharClass, ServedTablesAreTheUnicodeData)
+{
+    // The tables the library serves were derived when it was built: they must be what the Unicode
+    // data of the running process gives, for every unit.
+    auto derived = std::make_unique<PLATFORM::WideCharTables>();
+    PLATFORM::DeriveWideCharTables(derived.get());
+    const WORD* types = GetCharTypeTableW();
+    const WCHAR* lower = GetLowerCaseTableW();
+    const WCHAR* upper = GetUpperCaseTableW();
+    size_t differences = 0;
+    size_t first = kWideTableSize;
+    for (size_t unit = 0; unit < kWideTableSize; ++unit) {
+        if (types[unit] != derived->types[unit] || lower[unit] != derived->lower[unit] ||
+            upper[unit] != derived->upper[unit]) {
+            first = std::min(first, unit);
+            ++differences;
+        }
+    }
+    EXPECT_EQ(differences, 0u) << "the first at unit " << first;
+    EXPECT_EQ(PLATFORM::kBuiltWideCharTables.nearLowerByDistance, derived->nearLowerByDistance);
+    // The Unicode data moves the near blocks by their fixed distances.
+    EXPECT_TRUE(derived->nearLowerByDistance);
 }
 
 TEST(CharClass, CaseKeepsEveryPosition)

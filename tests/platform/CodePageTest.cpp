@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "CodePageInternal.h"
 #include "PlatformTestSupport.h"
 #include "platform/LastError.h"
 
@@ -155,6 +156,29 @@ TEST(CodePage, SizesFirstAndShortBuffers)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_PRECOMPOSED, "abc", 3, out, 4), 0);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_FLAGS);
+}
+
+TEST(CodePage, BuiltPagesAreWhatIcuDescribes)
+{
+    // The ANSI page that holds when the registry names none was described when the library was
+    // built; the ICU of the running process must describe it the same, byte for byte and unit for unit.
+    ScopedHives noRegistry;
+    const UINT ansi = GetACP();
+    const PLATFORM::CodePage* built = PLATFORM::BuiltCodePage(ansi);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(PLATFORM::FindCodePage(ansi), built);
+    const std::unique_ptr<PLATFORM::CodePage> described = PLATFORM::DescribeCodePage(ansi);
+    ASSERT_NE(described, nullptr);
+    const std::unique_ptr<const PLATFORM::SingleBytePage> single(described->single);
+    ASSERT_EQ(described->kind, PLATFORM::PageKind::SingleByte);
+    EXPECT_EQ(built->kind, described->kind);
+    EXPECT_EQ(built->codePage, described->codePage);
+    EXPECT_EQ(built->asciiTransparent, described->asciiTransparent);
+    EXPECT_EQ(built->icu, nullptr);
+    EXPECT_TRUE(built->single->toWide == single->toWide);
+    EXPECT_TRUE(built->single->defined == single->defined);
+    EXPECT_TRUE(built->single->fromWide == single->fromWide);
+    EXPECT_EQ(PLATFORM::BuiltCodePage(1250), nullptr);
 }
 
 TEST(CodePage, LeadBytesAndValidPages)

@@ -1,13 +1,14 @@
 #pragma once
-// Where the control characters of 8-bit text lie, learnt a block of 64 bytes at a time. The line cutter
-// asks for the next one after every line; one block's bits answer for all the lines it holds, so a line
-// costs a bit search instead of a vector loop of its own. SSE2 where the compiler offers it, a plain
-// loop otherwise; both forms stay callable so that tests can hold one against the other.
+// Where the control characters and the LFs of 8-bit text lie, in bits of 64-byte blocks. The line cutter
+// asks for the next one after every line; the marks of a buffer answer for all the lines it holds, so a
+// line costs a bit search instead of a vector loop of its own. SSE2 where the compiler offers it, a
+// plain loop otherwise; both forms stay callable so that tests can hold one against the other.
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "Wordmill/interpret/text/TextScan.h"
 
@@ -17,19 +18,27 @@ inline constexpr size_t kMarkBlock = 64;
 // Below this a byte is a control character; the tab is not marked, as it is always kept.
 inline constexpr unsigned char kFirstNonControl = 0x20;
 inline constexpr unsigned char kTabByte = 0x09;
+inline constexpr unsigned char kLineFeedByte = 0x0A;
+
+// Bit i of each mask stands for byte i of a block.
+struct BlockMarks {
+    std::uint64_t controls = 0;   // a control character other than the tab
+    std::uint64_t lineFeeds = 0;  // a LF (a control character too)
+};
 
 namespace plain {
 
-// Bit i is set when byte i of the block is a control character other than the tab.
-inline std::uint64_t ControlBits(const char* block)
+inline BlockMarks MarkBlock(const char* block)
 {
-    std::uint64_t bits = 0;
+    BlockMarks marks;
     for (size_t i = 0; i < kMarkBlock; ++i) {
         const auto byte = static_cast<unsigned char>(block[i]);
         if (byte < kFirstNonControl && byte != kTabByte)
-            bits |= std::uint64_t{1} << i;
+            marks.controls |= std::uint64_t{1} << i;
+        if (byte == kLineFeedByte)
+            marks.lineFeeds |= std::uint64_t{1} << i;
     }
-    return bits;
+    return marks;
 }
 
 }  // namespace plain
@@ -37,82 +46,82 @@ inline std::uint64_t ControlBits(const char* block)
 #if defined(WORDMILL_TEXT_SCAN_SSE2)
 namespace sse2 {
 
-inline std::uint64_t ControlBits(const char* block)
+inline BlockMarks MarkBlock(const char* block)
 {
     const __m128i lastControl = _mm_set1_epi8(static_cast<char>(kFirstNonControl - 1));
     const __m128i tab = _mm_set1_epi8(static_cast<char>(kTabByte));
-    std::uint64_t bits = 0;
+    const __m128i lineFeed = _mm_set1_epi8(static_cast<char>(kLineFeedByte));
+    BlockMarks marks;
     for (size_t i = 0; i < kMarkBlock; i += kBytes) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i));
         // Unsigned v <= 0x1F exactly when min(v, 0x1F) == v.
         const __m128i control =
             _mm_andnot_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v));
-        bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(control))) << i;
+        marks.controls |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(control))) << i;
+        marks.lineFeeds |=
+            static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeed)))) << i;
     }
-    return bits;
+    return marks;
 }
 
 }  // namespace sse2
 #endif
 
-inline std::uint64_t ControlBits(const char* block)
+inline BlockMarks MarkBlock(const char* block)
 {
-    return fast::ControlBits(block);
+    return fast::MarkBlock(block);
 }
 
 }  // namespace TEXTSCAN
 
-// The control characters of one stretch of 8-bit text, found block by block as they are asked for.
-// The text is only read, and must not change until the next Reset.
+// The control characters of one stretch of 8-bit text, and which of them are LFs, marked for the whole
+// stretch at once: one tight vector pass when the stretch is set, so that the next line end after every
+// line is a mask and a bit search, with no chain of dependent loads through the text and the class
+// table. The text is read only by Reset; the marks answer for it until it changes and is marked
+// again. The marks' memory is kept from stretch to stretch.
 class CControlMarks final {
 public:
-    // Over text [0, size); forgets every block learnt.
+    // Over text [0, size); marks every block of it.
     void Reset(const char* text, size_t size)
     {
-        text_ = text;
         size_ = size;
-        block_ = kNoBlock;
+        const size_t whole = size / TEXTSCAN::kMarkBlock;
+        const size_t blocks = whole + (size % TEXTSCAN::kMarkBlock != 0 ? 1 : 0);
+        marks_.resize(blocks);
+        for (size_t block = 0; block < whole; ++block)
+            marks_[block] = TEXTSCAN::MarkBlock(text + block * TEXTSCAN::kMarkBlock);
+        if (whole < blocks) {
+            // The last block is short: it is read from a copy padded with blanks, so that nothing past
+            // the text is read or marked.
+            char padded[TEXTSCAN::kMarkBlock];
+            std::memset(padded, ' ', sizeof padded);
+            std::memcpy(padded, text + whole * TEXTSCAN::kMarkBlock, size - whole * TEXTSCAN::kMarkBlock);
+            marks_[whole] = TEXTSCAN::MarkBlock(padded);
+        }
     }
 
     // The index of the first control character other than the tab at or after from; size when none.
-    size_t Next(size_t from)
+    size_t Next(size_t from) const
     {
         if (from >= size_)
             return size_;
-        size_t block = from - from % TEXTSCAN::kMarkBlock;
-        if (block != block_)
-            Learn(block);
-        std::uint64_t bits = bits_ & (~std::uint64_t{0} << (from - block));
+        size_t block = from / TEXTSCAN::kMarkBlock;
+        std::uint64_t bits = marks_[block].controls & (~std::uint64_t{0} << (from % TEXTSCAN::kMarkBlock));
         while (bits == 0) {
-            block += TEXTSCAN::kMarkBlock;
-            if (block >= size_)
+            if (++block == marks_.size())
                 return size_;
-            Learn(block);
-            bits = bits_;
+            bits = marks_[block].controls;
         }
-        return block + static_cast<size_t>(std::countr_zero(bits));
+        return block * TEXTSCAN::kMarkBlock + static_cast<size_t>(std::countr_zero(bits));
+    }
+
+    // Whether the character at, below the size, is a LF.
+    bool IsLineFeed(size_t at) const
+    {
+        return (marks_[at / TEXTSCAN::kMarkBlock].lineFeeds >> (at % TEXTSCAN::kMarkBlock) & 1) != 0;
     }
 
 private:
-    static constexpr size_t kNoBlock = SIZE_MAX;
-
-    // The last block may be short: it is read from a copy padded with blanks, so that nothing past the
-    // text is read or marked.
-    void Learn(size_t block)
-    {
-        block_ = block;
-        if (size_ - block >= TEXTSCAN::kMarkBlock) {
-            bits_ = TEXTSCAN::ControlBits(text_ + block);
-            return;
-        }
-        char padded[TEXTSCAN::kMarkBlock];
-        std::memset(padded, ' ', sizeof padded);
-        std::memcpy(padded, text_ + block, size_ - block);
-        bits_ = TEXTSCAN::ControlBits(padded);
-    }
-
-    const char* text_ = nullptr;
     size_t size_ = 0;
-    size_t block_ = kNoBlock;
-    std::uint64_t bits_ = 0;
+    std::vector<TEXTSCAN::BlockMarks> marks_;
 };

@@ -125,6 +125,7 @@ HRESULT CCoreDataInterpreter<Char>::Open(const CStringW&)
         translator_.Refresh();
         const auto& lookup = translator_.Lookup();
         byMarks_ = sizeof(Char) == 1 && lookup.FirstSpecialAboveControls() == lookup.kUnits;
+        lfEndsLine_ = lookup.ClassOf(kLf) == CharClass::LfEnd;
         Reset();
         int valid = 0;
         const HRESULT hr = ReadBuffer(0, &valid);
@@ -185,12 +186,16 @@ template <typename Char>
 void CCoreDataInterpreter<Char>::Refilled(int valid)
 {
     valid_ = valid;
-    if constexpr (sizeof(Char) == 1)
-        marks_.Reset(buffer_.get(), static_cast<size_t>(valid));
+    if constexpr (sizeof(Char) == 1) {
+        if (byMarks_)
+            marks_.Reset(buffer_.get(), static_cast<size_t>(valid));
+    } else {
+        wideMarks_.Reset(translator_, buffer_.get(), static_cast<size_t>(std::max(valid, 0)), script_);
+    }
 }
 
 template <typename Char>
-bool CCoreDataInterpreter<Char>::NextCleanLine(typename CDataTranslator<Char>::CleanLine* clean)
+inline bool CCoreDataInterpreter<Char>::NextCleanLine(typename CDataTranslator<Char>::CleanLine* clean)
 {
     if (!carry_.empty() || carryEndsKept_)
         return false;
@@ -198,9 +203,20 @@ bool CCoreDataInterpreter<Char>::NextCleanLine(typename CDataTranslator<Char>::C
     const int available = valid_ - position_;
     if constexpr (sizeof(Char) == 1) {
         if (byMarks_) {
-            const int end = static_cast<int>(marks_.Next(static_cast<size_t>(position_))) - position_;
-            return end < available && end < lineLimit_ && translator_.EndsCleanLine(source, end, available, clean);
+            const size_t at = marks_.Next(static_cast<size_t>(position_));
+            const int end = static_cast<int>(at) - position_;
+            if (end >= available || end >= lineLimit_)
+                return false;
+            // The usual line end is known from the marks, without reading the text or the class table.
+            if (lfEndsLine_ && marks_.IsLineFeed(at)) {
+                clean->length = end;
+                clean->consumed = end + 1;
+                return true;
+            }
+            return translator_.EndsCleanLine(source, end, available, clean);
         }
+    } else {
+        return wideMarks_.FindCleanLine(translator_, static_cast<size_t>(position_), lineLimit_, clean, &script_);
     }
     return translator_.FindCleanLine(source, available, lineLimit_, clean, &script_);
 }

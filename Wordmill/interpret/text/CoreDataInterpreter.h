@@ -19,6 +19,7 @@
 
 #include "Wordmill/interpret/text/ControlMarks.h"
 #include "Wordmill/interpret/text/DataTranslator.h"
+#include "Wordmill/interpret/text/WideLineMarks.h"
 #include "common/CacheLineAllocator.h"
 #include "wordmill/DataInterpreter.h"
 #include "wordmill/DataInterpreterConfig.h"
@@ -91,7 +92,8 @@ private:
     HRESULT ReadBuffer(int destination, int* valid);
     // The buffer's valid characters changed: what was learnt of them is forgotten.
     void Refilled(int valid);
-    bool NextCleanLine(typename CDataTranslator<Char>::CleanLine* clean);
+    // Inline: the line loop asks it for every line, and most answers come from one block's marks.
+    [[gnu::always_inline]] bool NextCleanLine(typename CDataTranslator<Char>::CleanLine* clean);
     template <typename Line>
     HRESULT FillNextLine(Line& line);
     Cut CutLine(const Char* source, int available);
@@ -124,11 +126,15 @@ private:
     bool carryEndsKept_ = false;
     std::unique_ptr<Char[]> line_;
     // 8-bit text whose only translated characters are control characters has its line ends found
-    // block by block.
+    // from marks of the whole buffer, made at every refill.
     bool byMarks_ = false;
+    // A LF ends a line on its own.
+    bool lfEndsLine_ = false;
     CControlMarks marks_;
     // The script last met in 16-bit text, carried from line to line; empty after a reset.
     CopyRun script_;
+    // 16-bit text has its line ends found block by block.
+    CWideLineMarks wideMarks_;
 };
 
 extern template class CCoreDataInterpreter<char>;

@@ -44,7 +44,8 @@ HRESULT CDataInterpreterFactory::CreateDefaultForFile(const CStringW& path, Inte
         const HRESULT opened = SPOOLKIT::OpenRead(path.str(), config_->GetOption4() ? 1 : 0, &stream);
         if (FAILED(opened))
             WM_THROW_IF_FAILED(opened, (u"Opening file: " + path).GetString());
-        const bool listedAsUtf8 = IsUtf8Extension(GetLowerExtension(path, kNoExtension));
+        // Most callers list no extension: the path's is not worked out for nothing.
+        const bool listedAsUtf8 = !utf8Extensions_.empty() && IsUtf8Extension(GetLowerExtension(path, kNoExtension));
         const HRESULT hr = CreateForStream(stream, listedAsUtf8 ? CP_UTF8 : CP_ACP, listedAsUtf8, out);
         WM_THROW_IF_FAILED(hr, u"Creating default interpreter on stream");
         return hr;

@@ -1,6 +1,7 @@
 #include "Wordmill/interpret/text/DataInterpreterReaderUTF16.h"
 
 #include "Wordmill/frame/Boundary.h"
+#include "Wordmill/interpret/text/TextScan.h"
 
 namespace {
 constexpr int kUnitBytes = 2;
@@ -16,19 +17,10 @@ HRESULT CDataInterpreterReaderUTF16::Read(void* buffer, int byteCount, int* byte
 {
     return Boundary(__FILE__, [&] {
         const int count = byteCount >= kUnitBytes && byteCount % kUnitBytes ? byteCount - 1 : byteCount;
-        int read = 0;
-        if (!bigEndian_) {
-            read = ReadBytes(buffer, count);
-        } else {
-            if (swap_.size() < static_cast<size_t>(std::max(count, 0)))
-                swap_.resize(static_cast<size_t>(count));
-            read = ReadBytes(swap_.data(), count);
-            auto* out = static_cast<unsigned char*>(buffer);
-            for (int i = 0; i + 1 < read; i += kUnitBytes) {
-                out[i] = swap_[i + 1];
-                out[i + 1] = swap_[i];
-            }
-        }
+        const int read = ReadBytes(buffer, count);
+        // Swapped where they were read; an odd last byte is not part of a unit and stays as read.
+        if (bigEndian_ && read >= kUnitBytes)
+            TEXTSCAN::SwapUnitBytes(static_cast<unsigned char*>(buffer), static_cast<size_t>(read / kUnitBytes));
         *bytesRead = read;
         return read < count ? INTERNAL_IFC::SEARCH_S_END_OF_INPUT : S_OK;
     });

@@ -1,8 +1,6 @@
 #pragma once
 // UTF-16 in either byte order, delivered little-endian.
 
-#include <vector>
-
 #include "Wordmill/interpret/text/DataInterpreterReaderFile.h"
 
 class CDataInterpreterReaderUTF16 final : public CDataInterpreterReaderFile {
@@ -19,5 +17,4 @@ public:
 
 private:
     bool bigEndian_;
-    std::vector<unsigned char> swap_;
 };

@@ -70,8 +70,7 @@ HRESULT ReadInto(INTERNAL_IFC::IFileStream& stream, void* buffer, int count, ULO
 
 // The UTF-8 test looks at the file's first bytes: the length bytes in start when they were read from
 // byte 0, else headerSize bytes read again from there into start. Returns how many there are.
-size_t ReadHeader(INTERNAL_IFC::IFileStream& stream, std::vector<unsigned char>& start, size_t length, int headerSize,
-                  HRESULT* hr)
+size_t ReadHeader(INTERNAL_IFC::IFileStream& stream, unsigned char* start, size_t length, int headerSize, HRESULT* hr)
 {
     ULONGLONG readFrom = 0;
     WM_THROW_IF_FAILED(stream.Seek(-static_cast<LONGLONG>(length), STREAM_SEEK_CUR, &readFrom), u"Seeking to start");
@@ -79,7 +78,7 @@ size_t ReadHeader(INTERNAL_IFC::IFileStream& stream, std::vector<unsigned char>&
         return std::min<size_t>(length, static_cast<size_t>(headerSize));
     WM_THROW_IF_FAILED(stream.Seek(0, STREAM_SEEK_SET, nullptr), u"Seeking to start");
     ULONG read = 0;
-    *hr = ReadInto(stream, start.data(), headerSize, &read, u"Reading header from file");
+    *hr = ReadInto(stream, start, headerSize, &read, u"Reading header from file");
     return std::min<size_t>(read, static_cast<size_t>(headerSize));
 }
 
@@ -95,6 +94,33 @@ bool IsMultiByteCodePage(int codePage)
     }
     return lastAnswer;
 }
+
+// The first bytes of a file, in a buffer each thread keeps from file to file: every file is probed. A
+// probe made while the thread's buffer is out (a stream that reads through the library) has its own.
+class CProbe final {
+public:
+    explicit CProbe(size_t size) : bytes_(std::move(Spare())), size_(size)
+    {
+        if (bytes_.size() < size_)
+            bytes_.resize(size_);
+    }
+    ~CProbe() { Spare() = std::move(bytes_); }
+    CProbe(const CProbe&) = delete;
+    CProbe& operator=(const CProbe&) = delete;
+
+    unsigned char* data() { return bytes_.data(); }
+    size_t size() const { return size_; }
+
+private:
+    static std::vector<unsigned char>& Spare()
+    {
+        thread_local std::vector<unsigned char> spare;
+        return spare;
+    }
+
+    std::vector<unsigned char> bytes_;
+    size_t size_;
+};
 
 }  // namespace
 
@@ -165,12 +191,12 @@ HRESULT CreateReaderForStream(INTERNAL_IFC::IDataInterpreterConfig& config,
         const bool testsUtf8 = requestedCodePage == static_cast<int>(CP_ACP) && config.IsUtf8DetectionOn();
         const int headerSize = testsUtf8 ? config.GetUtf8HeaderSize() : 0;
         // One read serves the mark, the declaration and, for a stream at its start, the UTF-8 test.
-        std::vector<unsigned char> start(static_cast<size_t>(std::max(kMarkBytes + kXmlDeclarationBytes, headerSize)));
+        CProbe start(static_cast<size_t>(std::max(kMarkBytes + kXmlDeclarationBytes, headerSize)));
         ULONG read = 0;
         HRESULT hr = ReadInto(*stream, start.data(), static_cast<int>(start.size()), &read, u"Reading BOM from file");
         const size_t length = std::min<size_t>(read, start.size());
         std::array<unsigned char, kMarkBytes> mark = {};
-        std::copy_n(start.begin(), std::min<size_t>(length, kMarkBytes), mark.begin());
+        std::copy_n(start.data(), std::min<size_t>(length, kMarkBytes), mark.begin());
         int decided = requestedCodePage;
         int skip = 0;
         bool bigEndian = false;
@@ -179,9 +205,9 @@ HRESULT CreateReaderForStream(INTERNAL_IFC::IDataInterpreterConfig& config,
             decided = static_cast<int>(CP_UTF8);
             skip = kUtf8MarkLength;
         } else if (std::equal(mark.begin(), mark.end(), kXmlStart)) {
-            std::string declaration(start.begin() + kMarkBytes,
-                                    start.begin() + static_cast<std::ptrdiff_t>(
-                                                        std::min<size_t>(length, kMarkBytes + kXmlDeclarationBytes)));
+            std::string declaration(start.data() + kMarkBytes,
+                                    start.data() + static_cast<std::ptrdiff_t>(
+                                                       std::min<size_t>(length, kMarkBytes + kXmlDeclarationBytes)));
             LowerCaseAscii(declaration);
             for (const char* utf8 : kXmlUtf8Declarations)
                 if (declaration.find(utf8) != std::string::npos)
@@ -194,7 +220,7 @@ HRESULT CreateReaderForStream(INTERNAL_IFC::IDataInterpreterConfig& config,
             skip = kUtf16MarkLength;
             bigEndian = true;
         } else if (testsUtf8) {
-            const size_t header = ReadHeader(*stream, start, length, headerSize, &hr);
+            const size_t header = ReadHeader(*stream, start.data(), length, headerSize, &hr);
             if (GetUtf8Likelihood(start.data(), static_cast<int>(header), config.GetUtf8MinSequences()) == kUtf8Likely)
                 decided = static_cast<int>(CP_UTF8);
         } else {

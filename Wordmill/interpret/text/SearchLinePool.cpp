@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "wordmill/TextLine.h"
-
 CSearchLinePool::Slot CSearchLinePool::MakeSlot() const
 {
     auto line = std::make_shared<CSearchLine>(collect_);
@@ -23,17 +21,13 @@ void CSearchLinePool::Prepare(size_t size, bool collect)
         slots_.push_back(MakeSlot());
 }
 
-const std::shared_ptr<INTERNAL_IFC::ISearchLine>& CSearchLinePool::Refill(size_t slot)
+void CSearchLinePool::Renew(Slot& at) const
 {
-    Slot& at = slots_[slot];
     // A line the manager has completed and let go of serves again once the slot alone holds it and its
     // parts: a host may keep a found line's hit list or text record without the line.
-    if (at.handedOver && (at.line.use_count() > 1 || !at.own->KeepsItsPartsAlone()))
+    if (at.line.use_count() > 1 || !at.own->KeepsItsPartsAlone())
         at = MakeSlot();
     at.handedOver = false;
-    at.own->ResetInPlace();
-    at.own->SetAltLineNumber(kNoLineNumber);
-    return at.line;
 }
 
 void CSearchLinePool::Release()

@@ -14,14 +14,24 @@
 #include <vector>
 
 #include "Wordmill/linelist/SearchLine.h"
+#include "wordmill/TextLine.h"
 
 class CSearchLinePool final {
 public:
     // Ready for a search over that many slots (at least one) whose lines carry the collect flag. The
     // lines of the last search are kept when both are the same, else replaced.
     void Prepare(size_t size, bool collect);
-    // The slot's line, reset for its next text with no alternate line number.
-    const std::shared_ptr<INTERNAL_IFC::ISearchLine>& Refill(size_t slot);
+    // The slot's line, reset for its next text with no alternate line number. Inline: the line loop
+    // refills a line for every line it reads.
+    const std::shared_ptr<INTERNAL_IFC::ISearchLine>& Refill(size_t slot)
+    {
+        Slot& at = slots_[slot];
+        if (at.handedOver)
+            Renew(at);
+        at.own->ResetInPlace();
+        at.own->SetAltLineNumber(kNoLineNumber);
+        return at.line;
+    }
     // The same line, for the loop's own calls: direct, without the interface.
     CSearchLine& Line(size_t slot) const { return *slots_[slot].own; }
     // The slot's line was given to the line manager.
@@ -40,6 +50,9 @@ private:
     };
 
     Slot MakeSlot() const;
+    // After a hand-over: the line serves again when the slot alone holds it and its parts, else the
+    // slot gets a new line.
+    void Renew(Slot& at) const;
 
     std::vector<Slot> slots_;
     bool collect_ = false;

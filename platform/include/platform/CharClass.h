@@ -1,8 +1,9 @@
 #pragma once
 // Character classes and case of UTF-16 units and of bytes in the ANSI code page. One unit in, one unit
 // out: a class or a case is decided for each unit alone, so folding never moves a position. A surrogate
-// half has no class and no case. Tables are built once, on first use, from the Unicode data; every
-// function may be called from any thread, and the tables are never changed afterwards.
+// half has no class and no case. The wide tables are derived from the Unicode data when the layer is
+// built and held as constant data; a code page's tables are built once, on first use, from them. Every
+// function may be called from any thread, and the tables are never changed.
 //
 // Punctuation is what Windows calls punctuation: Unicode punctuation and symbols alike, so
 // $ + < = > ^ ` | ~ are punctuation too.

@@ -21,8 +21,9 @@ public:
     CDigest& operator=(const CDigest&) = delete;
 
     // Binds the digest to the algorithm named by the identifier; ERROR_NOT_SUPPORTED when the
-    // identifier names none. A digest that is already open keeps its algorithm and answers true only
-    // for the same identifier.
+    // identifier names none, ERROR_MOD_NOT_FOUND when the system's cryptography library cannot be
+    // loaded. A digest that is already open keeps its algorithm and answers true only for the same
+    // identifier.
     bool Open(std::u16string_view algorithmId);
     bool IsOpen() const;
     // The size in bytes of the open algorithm's digest; 0 when none is open.

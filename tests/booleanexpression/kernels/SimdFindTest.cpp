@@ -20,7 +20,10 @@ template <typename Char>
 std::basic_string<Char> RandomText(std::mt19937& random, size_t length)
 {
     // The wide alphabet mixes units that share their low byte, which a byte-wise compare would confuse.
-    static const Char kAlphabet[] = {Char('a'), Char('b'), Char('c'),
+    static const Char kAlphabet[] = {Char('a'),
+                                     Char('b'),
+                                     Char('c'),
+                                     Char('A'),
                                      static_cast<Char>(sizeof(Char) > 1 ? 0x0161 : 0xE1),
                                      static_cast<Char>(sizeof(Char) > 1 ? 0x6261 : 0x80)};
     std::uniform_int_distribution<size_t> pick(0, std::size(kAlphabet) - 1);
@@ -83,10 +86,66 @@ void CheckPairStartsAgainstThePlainTest()
             firsts[k] = a[k % (static_cast<size_t>(t) % kUnits + 1)];
             lasts[k] = b[k % (static_cast<size_t>(t / 2) % kUnits + 1)];
         }
-        for (size_t span = 0; span <= text.size() + 1; ++span)
-            ASSERT_EQ(SIMDFIND::HasPairStart(View(text), firsts, lasts, span),
-                      SIMDFIND::plain::HasPairStart(View(text), firsts, lasts, span))
+        for (size_t span = 0; span <= text.size() + 1; ++span) {
+            const bool expected = SIMDFIND::plain::HasPairStart(View(text), firsts, lasts, span);
+            ASSERT_EQ(SIMDFIND::HasPairStart(View(text), firsts, lasts, span), expected)
                 << "text " << t << " span " << span;
+            const SIMDFIND::CPairTest<Char, decltype(firsts), decltype(lasts)> ready(firsts, lasts, span);
+            ASSERT_EQ(ready(View(text)), expected) << "text " << t << " span " << span;
+        }
+    }
+}
+
+// Entries of one unit or of two units one bit apart, the bit chosen to pair units of the alphabet and
+// to fall in the high byte; the pair and the triple tests, against the plain tests over the same units
+// listed one by one, at every span and every middle offset.
+template <typename Char>
+void CheckFormsAgainstTheirUnits()
+{
+    using View = std::basic_string_view<Char>;
+    constexpr size_t kEntries = 2;
+    static const Char kBits[] = {Char(0), Char(0x20), Char(0x01), static_cast<Char>(sizeof(Char) > 1 ? 0x6200 : 0x80)};
+    std::mt19937 random(kSeed);
+    std::uniform_int_distribution<size_t> lengths(0, kMaxTextLength);
+    std::uniform_int_distribution<size_t> pickBits(0, std::size(kBits) - 1);
+    const auto randomForms = [&](SIMDFIND::UnitForms<Char, kEntries>& forms, std::array<Char, 2 * kEntries>& units) {
+        const auto values = RandomText<Char>(random, kEntries);
+        for (size_t k = 0; k < kEntries; ++k) {
+            forms.bits[k] = kBits[pickBits(random)];
+            forms.values[k] = static_cast<Char>(values[k] | forms.bits[k]);
+            units[2 * k] = forms.values[k];
+            units[2 * k + 1] = static_cast<Char>(forms.values[k] & ~forms.bits[k]);
+        }
+    };
+    for (int t = 0; t < kTexts; ++t) {
+        const auto text = RandomText<Char>(random, lengths(random));
+        SIMDFIND::UnitForms<Char, kEntries> firsts;
+        SIMDFIND::UnitForms<Char, kEntries> middles;
+        SIMDFIND::UnitForms<Char, kEntries> lasts;
+        std::array<Char, 2 * kEntries> firstUnits{};
+        std::array<Char, 2 * kEntries> middleUnits{};
+        std::array<Char, 2 * kEntries> lastUnits{};
+        randomForms(firsts, firstUnits);
+        randomForms(middles, middleUnits);
+        randomForms(lasts, lastUnits);
+        for (size_t span = 0; span <= text.size() + 1; ++span) {
+            for (size_t offset = 0; offset <= span; ++offset) {
+                const bool expected =
+                    SIMDFIND::plain::HasTripleStart(View(text), firstUnits, middleUnits, offset, lastUnits, span);
+                const SIMDFIND::CTripleTest<Char, decltype(firsts), decltype(middles), decltype(lasts)> ready(
+                    firsts, middles, offset, lasts, span);
+                ASSERT_EQ(ready(View(text)), expected) << "text " << t << " span " << span << " offset " << offset;
+                ASSERT_EQ(SIMDFIND::plain::HasTripleStart(View(text), firsts, middles, offset, lasts, span), expected)
+                    << "text " << t << " span " << span << " offset " << offset;
+            }
+            const bool expected = SIMDFIND::plain::HasPairStart(View(text), firstUnits, lastUnits, span);
+            ASSERT_EQ(SIMDFIND::HasPairStart(View(text), firsts, lasts, span), expected)
+                << "text " << t << " span " << span;
+            ASSERT_EQ(SIMDFIND::plain::HasPairStart(View(text), firsts, lasts, span), expected)
+                << "text " << t << " span " << span;
+            const SIMDFIND::CPairTest<Char, decltype(firsts), decltype(lasts)> ready(firsts, lasts, span);
+            ASSERT_EQ(ready(View(text)), expected) << "text " << t << " span " << span;
+        }
     }
 }
 
@@ -94,6 +153,8 @@ TEST(SimdFind, PairStartsAgreeWithThePlainTestInBothWidths)
 {
     CheckPairStartsAgainstThePlainTest<char>();
     CheckPairStartsAgainstThePlainTest<char16_t>();
+    CheckFormsAgainstTheirUnits<char>();
+    CheckFormsAgainstTheirUnits<char16_t>();
 }
 
 TEST(SimdFind, FindsAtTheVeryEndAndNeverAnEmptyNeedle)

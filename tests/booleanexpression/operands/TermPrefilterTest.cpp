@@ -257,8 +257,9 @@ TEST(TermPrefilter, NamesEveryTermThatOccurs)
     }
 }
 
-// Before the fold: a line whose fold holds a term always passes; one without a unit that folds into
-// a term's first unit a span before one that folds into its last is rejected.
+// Before the fold: a line whose fold holds a term always passes; one without units that fold into a
+// term's first, last and least common middle unit at their distances is rejected (the middle of
+// "bonaparte" is its "p").
 TEST(FoldScreen, PassesEveryLineWhoseFoldHoldsATerm)
 {
     const CFoldScreen<CCharFuncW> screen({CStringW(u"bonaparte"), CStringW(u"\u0436\u0443\u043a")});
@@ -267,8 +268,9 @@ TEST(FoldScreen, PassesEveryLineWhoseFoldHoldsATerm)
         std::u16string line;
         bool mayHold;
     } cases[] = {
-        {u"BONAPARTE", true}, {u"x bOnApArTe", true}, {u"Bxxxxxxxe", true},           {u"\u0416\u0423\u041a", true},
-        {u"bonapart", false}, {u"", false},           {u"onaparte bonapartx", false},
+        {u"BONAPARTE", true},      {u"x bOnApArTe", true}, {u"BxxxPxxxe", true}, {u"\u0416\u0423\u041a", true},
+        {u"Bxxxxxxxe", false},     {u"bonapart", false},   {u"", false},         {u"onaparte bonapartx", false},
+        {u"\u0416x\u041a", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(screen.MayHoldAny(CStringW(c.line)), c.mayHold) << Narrow(c.line);

@@ -292,6 +292,34 @@ TEST(BooleanEngineTest, ALineWithATermOutsideTheNearIsNeverPending)
     EXPECT_EQ(line->GetMatchState(), LineStatus::Match);
 }
 
+// An AND stops at its first term that fails: a line without it asks no other term, whether it is
+// decided before the fold, after it or by a search, and a line with it asks the rest.
+TEST(BooleanEngineTest, ALineWithoutTheFirstTermOfAnAndAsksNoOther)
+{
+    for (const bool caseSensitive : {false, true}) {
+        for (const Width width : enginetest::kWidths) {
+            Engine e(kLineMode, u"template class NOT typename", caseSensitive);
+            e.File().ResetFile();
+            const struct {
+                std::u16string line;
+                HRESULT result;
+                bool found;
+            } lines[] = {
+                {u"class typename", S_OK, false},          {u"class name", S_OK, false},
+                {u"tempxxxe class", S_OK, false},          {u"template typename", S_OK, true},
+                {u"template class", SEARCH_S_MATCH, true},
+            };
+            int number = 0;
+            for (const auto& line : lines) {
+                ++number;
+                const auto searched = MakeLine(line.line, number, number * 100, width, true);
+                EXPECT_EQ(e.engine->MatchLine(searched), line.result) << enginetest::Narrow(line.line);
+                EXPECT_EQ(e.Found().IsFound(), line.found) << enginetest::Narrow(line.line);
+            }
+        }
+    }
+}
+
 TEST(BooleanEngineTest, FileModeSettlesAndAsSoonAsBothTermsWereSeen)
 {
     Engine e(kFileMode, u"alpha beta");
@@ -524,8 +552,10 @@ TEST(BooleanEngineTest, FileModeOverTermsDecidesAsTheRootThatAsksEveryLine)
     constexpr int kMaxTerms = 5;  // a pair test per term, and the one pass from four terms on
     constexpr int kMaxTermLength = 3;
     constexpr int kLines = 8;
+    constexpr int kFiles = 2;
     constexpr int kMaxLineLength = 40;
     constexpr LONGLONG kLineStride = 100;
+    const std::u16string kFiller = u" xy";
     CDraw draw(kSeed);
     for (int i = 0; i < kExpressions; ++i) {
         const Width width = enginetest::kWidths[i % 2];
@@ -546,25 +576,29 @@ TEST(BooleanEngineTest, FileModeOverTermsDecidesAsTheRootThatAsksEveryLine)
         const bool collect = draw.Between(0, 1) == 1;
         Engine screened(kFileMode, expression, caseSensitive);
         Engine plain(kFileMode, asking, caseSensitive);
-        screened.File().ResetFile();
-        plain.File().ResetFile();
         const std::string what = enginetest::Narrow(expression) + (caseSensitive ? " (case)" : "");
-        for (int n = 1; n <= kLines && plain.Limit().ShouldContinue(); ++n) {
-            const std::u16string lineText = draw.Text(units, 0, kMaxLineLength);
-            const auto ours = MakeLine(lineText, n, n * kLineStride, width, collect);
-            const auto theirs = MakeLine(lineText, n, n * kLineStride, width, collect);
-            const std::string where = what + " on [" + enginetest::Narrow(lineText) + "]";
-            ASSERT_EQ(screened.engine->MatchLine(ours), plain.engine->MatchLine(theirs)) << where;
-            // A group may change the order in which the terms record their hits.
-            EXPECT_EQ(SortedHitsOf(*ours), SortedHitsOf(*theirs)) << where;
-            EXPECT_EQ(ours->GetMatchState(), theirs->GetMatchState()) << where;
-            EXPECT_EQ(screened.Found().IsFound(), plain.Found().IsFound()) << where;
-            EXPECT_EQ(screened.Limit().ShouldContinue(), plain.Limit().ShouldContinue()) << where;
-            EXPECT_EQ(screened.File().IsFileMatched(), plain.File().IsFileMatched()) << where;
+        // Files after the first show what a tree keeps from one file to the next; runs of lines without
+        // a term letter, what it keeps from one such line to the next.
+        for (int file = 0; file < kFiles; ++file) {
+            screened.File().ResetFile();
+            plain.File().ResetFile();
+            for (int n = 1; n <= kLines && plain.Limit().ShouldContinue(); ++n) {
+                const std::u16string lineText = draw.Text(draw.Between(0, 1) ? units : kFiller, 0, kMaxLineLength);
+                const auto ours = MakeLine(lineText, n, n * kLineStride, width, collect);
+                const auto theirs = MakeLine(lineText, n, n * kLineStride, width, collect);
+                const std::string where = what + " on [" + enginetest::Narrow(lineText) + "]";
+                ASSERT_EQ(screened.engine->MatchLine(ours), plain.engine->MatchLine(theirs)) << where;
+                // A group may change the order in which the terms record their hits.
+                EXPECT_EQ(SortedHitsOf(*ours), SortedHitsOf(*theirs)) << where;
+                EXPECT_EQ(ours->GetMatchState(), theirs->GetMatchState()) << where;
+                EXPECT_EQ(screened.Found().IsFound(), plain.Found().IsFound()) << where;
+                EXPECT_EQ(screened.Limit().ShouldContinue(), plain.Limit().ShouldContinue()) << where;
+                EXPECT_EQ(screened.File().IsFileMatched(), plain.File().IsFileMatched()) << where;
+            }
+            screened.File().FinishFile(kLines);
+            plain.File().FinishFile(kLines);
+            EXPECT_EQ(screened.File().IsFileMatched(), plain.File().IsFileMatched()) << what;
         }
-        screened.File().FinishFile(kLines);
-        plain.File().FinishFile(kLines);
-        EXPECT_EQ(screened.File().IsFileMatched(), plain.File().IsFileMatched()) << what;
     }
 }
 

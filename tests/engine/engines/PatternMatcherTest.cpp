@@ -208,4 +208,92 @@ TEST(PatternMatcherTest, HashListsMatchAnyValueIgnoringCase)
     EXPECT_EQ(clone->MatchLine(MakeLine(u"MD5:E5F6", 1, 0, Width::Narrow, false)), SEARCH_S_MATCH);
 }
 
+size_t HitCount(CSearchLine& line)
+{
+    const CTextLineHits* hits = line.FindHitList();
+    return hits ? hits->size() : 0;
+}
+
+// A host's searcher asks both questions of every line in one call; the answers, the stop and the
+// file's verdict are those of the two calls, for the library's engines and for an engine of the host's.
+TEST(PatternMatcherTest, MatchingAndContinuingInOneCallAnswersAsTheTwoCalls)
+{
+    const struct {
+        int kind;
+        ULONG flags;
+        std::u16string expression;
+    } cases[] = {
+        {EngineKind::Boolean, 0, u"cat"},
+        {EngineKind::Boolean, 0, u"LINES:2-3 cat"},
+        {EngineKind::Boolean, 0, u"dog AND LINES:1-2 cat"},
+        {EngineKind::Boolean, 0, u"dog OR LINES:1 cat"},
+        {EngineKind::Boolean, 0, u"NOT LINES:2 cat"},
+        {EngineKind::Boolean, 0, u"(LINES:1-3 cat) AND dog"},
+        {EngineKind::Boolean, EngineFlag::FileMode, u"cat AND NOT dog"},
+        {EngineKind::Boolean, EngineFlag::FileMode, u"LINES:1-2 cat"},
+        {EngineKind::Boolean, EngineFlag::FileMode, u"cat NEAR:5 dog"},
+        {EngineKind::Boolean, EngineFlag::Wildcard, u"c?t AND NOT LINES:3 d*"},
+        {EngineKind::BooleanRegex, 0, u"LINES:2-4 c.t"},
+        {EngineKind::Regex, 0, u"c[a-z]t"},
+        {EngineKind::PlainText, 0, u"Cat"},
+    };
+    const std::vector<std::u16string> texts = {u"a cat", u"Dog", u"x", u"cat dog", u"CAT", u"dog", u"cat"};
+    for (const auto& row : cases)
+        for (const bool caseSensitive : {false, true})
+            for (const Width width : enginetest::kWidths)
+                for (const bool collect : {false, true}) {
+                    SCOPED_TRACE(std::string(row.expression.begin(), row.expression.end()) + " " +
+                                 enginetest::Name(width) + (caseSensitive ? " case" : "") +
+                                 (collect ? " collecting" : ""));
+                    CPatternMatcher apart(row.kind, row.flags, enginetest::BlankConfig());
+                    CPatternMatcher together(row.kind, row.flags, enginetest::BlankConfig());
+                    for (CPatternMatcher* matcher : {&apart, &together})
+                        ASSERT_TRUE(SUCCEEDED(matcher->SetExpression(CStringW(row.expression), caseSensitive, 0, false,
+                                                                     nullptr, nullptr, nullptr)));
+                    const auto linesApart = enginetest::MakeFile(texts, width, collect);
+                    const auto linesTogether = enginetest::MakeFile(texts, width, collect);
+                    apart.ResetFile();
+                    together.ResetFile();
+                    bool stopped = false;
+                    for (size_t i = 0; i < texts.size(); ++i) {
+                        const HRESULT answer = apart.MatchLine(linesApart[i]);
+                        const bool more = apart.ShouldContinue();
+                        bool moreTogether = !more;
+                        EXPECT_EQ(together.MatchLineAndContinue(linesTogether[i], &moreTogether), answer)
+                            << "line " << i + 1;
+                        EXPECT_EQ(moreTogether, more) << "line " << i + 1;
+                        EXPECT_EQ(linesTogether[i]->GetMatchState(), linesApart[i]->GetMatchState());
+                        EXPECT_EQ(HitCount(*linesTogether[i]), HitCount(*linesApart[i]));
+                        stopped = stopped || !more;
+                    }
+                    apart.FinishFile(static_cast<int>(texts.size()));
+                    together.FinishFile(static_cast<int>(texts.size()));
+                    EXPECT_EQ(together.IsFileMatched(), apart.IsFileMatched());
+                    EXPECT_EQ(together.IsFound(), apart.IsFound());
+                    if (row.expression == u"LINES:2-3 cat" || row.expression == u"cat AND NOT dog") {
+                        EXPECT_TRUE(stopped);
+                    }
+                }
+
+    // An engine of the host's has no combined call: the matcher asks it twice.
+    CPatternMatcher matcher(EngineKind::Boolean, EngineFlag::FileMode, enginetest::BlankConfig());
+    ASSERT_EQ(matcher.SetExpression(u"cat AND NOT dog", false, 0, false, nullptr, nullptr, nullptr), S_OK);
+    auto plain = std::make_shared<CPlainTextExpEngine>();
+    const auto terms = WORDMILL::CreateSearchTermProvider();
+    ASSERT_EQ(plain->SetExpression(u"dog", false, 0, nullptr, terms.get()), S_OK);
+    matcher.PushEngine(plain);
+    matcher.ResetFile();
+    bool more = false;
+    EXPECT_EQ(matcher.MatchLineAndContinue(MakeLine(u"a dog", 1, 0, Width::Wide, false), &more), kPatternMatched);
+    EXPECT_TRUE(more);
+    EXPECT_EQ(matcher.MatchLineAndContinue(MakeLine(u"a cat", 2, 7, Width::Wide, false), nullptr), kPatternNotMatched);
+    EXPECT_TRUE(matcher.IsFileMatched());
+
+    // A failure leaves the answer as it was.
+    CPatternMatcher none(EngineKind::None, 0, enginetest::BlankConfig());
+    bool untouched = false;
+    EXPECT_EQ(none.MatchLineAndContinue(MakeLine(u"a", 1, 0, Width::Wide, false), &untouched), E_FAIL);
+    EXPECT_FALSE(untouched);
+}
+
 }  // namespace

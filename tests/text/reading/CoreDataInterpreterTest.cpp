@@ -496,4 +496,51 @@ TEST(CoreDataInterpreter, DirectLinesAgreeWithTheInterface)
     }
 }
 
+// 8-bit text finds its line ends from marks of the whole buffer; 16-bit text scans. Over ASCII both must
+// cut the same lines, under every choice of line ends, with wraps and chunk borders among them.
+TEST(CoreDataInterpreter, NarrowLinesAgreeWithWideLinesUnderEveryLineEndChoice)
+{
+    const std::vector<std::u32string> palette = {U"word",
+                                                 U" ",
+                                                 U"\t",
+                                                 U"\n",
+                                                 U"\r\n",
+                                                 U"\r",
+                                                 U"\n\n",
+                                                 U"\r\r\n",
+                                                 U"\x01\x02",
+                                                 U"\x0c",
+                                                 U"\x1f",
+                                                 U"\x7f",
+                                                 U"\x01\n\x01",
+                                                 std::u32string(1, U'\0'),
+                                                 U"a-much-longer-word-than-the-others"};
+    const int choices[] = {kDefaultTranslationOptions, kCrEndsLine | kLfEndsLine, kCrEndsLine, kLfEndsLine, 0};
+    std::mt19937 random(23);
+    for (const int options : choices)
+        for (const int maxLineLength : {7, 64, kDefaultMaxLineLength}) {
+            const std::u32string text = RandomText(random, palette, 12000);
+            Bytes narrow;
+            for (const char32_t c : text)
+                narrow.push_back(static_cast<unsigned char>(c));
+            const auto read = [&](const std::shared_ptr<INTERNAL_IFC::IDataInterpreter>& interpreter,
+                                  const std::shared_ptr<INTERNAL_IFC::IDataInterpreterReader>& reader) {
+                dynamic_cast<INTERNAL_IFC::ICoreDataInterpreter&>(*interpreter).SetReader(reader);
+                return ReadAllLines(*interpreter);
+            };
+            const auto config = MakeConfig(maxLineLength, options);
+            const ReadResult expected = read(std::make_shared<CCoreDataInterpreter<WCHAR>>(config),
+                                             std::make_shared<CDataInterpreterReaderStringW>(CStringW(Wide(text))));
+            const ReadResult actual = read(std::make_shared<CCoreDataInterpreter<char>>(config),
+                                           std::make_shared<CDataInterpreterReaderRaw>(MakeStream(narrow)));
+            const std::string label =
+                "options " + std::to_string(options) + ", maximum " + std::to_string(maxLineLength);
+            ASSERT_EQ(actual.openResult, S_OK) << label;
+            ASSERT_EQ(actual.lines.size(), expected.lines.size()) << label;
+            for (size_t i = 0; i < expected.lines.size(); ++i)
+                ASSERT_EQ(actual.lines[i], expected.lines[i]) << label << ", line " << i;
+            EXPECT_EQ(actual.endNumber, expected.endNumber) << label;
+        }
+}
+
 }  // namespace

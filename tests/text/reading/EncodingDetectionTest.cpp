@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <typeinfo>
+#include <vector>
 
 #include "Wordmill/interpret/text/DataInterpreterReaderDBCS.h"
 #include "Wordmill/interpret/text/DataInterpreterReaderRaw.h"
@@ -107,7 +109,13 @@ TEST(EncodingDetection, MarksDeclarationsAndTheUtf8TestChooseTheReader)
          std::u16string(u"\0A\0", 3)},
         {"multi-byte page", "\x82\xA0", 932, true, 932, Reader::Dbcs, u"\u3042"},
     };
-    for (const auto& c : cases) {
+    // Each file is decided by its own bytes alone: backwards, every case follows a longer one.
+    const size_t count = std::size(cases);
+    std::vector<size_t> order;
+    for (size_t i = 0; i < 2 * count; ++i)
+        order.push_back(i < count ? i : 2 * count - 1 - i);
+    for (const size_t index : order) {
+        const auto& c = cases[index];
         auto config = MakeConfig(kDefaultMaxLineLength);
         if (!c.detection)
             config->SetUtf8Detection(0, kDefaultUtf8MinSequences);

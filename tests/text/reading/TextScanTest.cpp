@@ -60,6 +60,38 @@ TEST(TextScan, FindOutsideBothAgreesWithPlainLoop)
     }
 }
 
+TEST(TextScan, OutsideBothBitsAgreeWithPlainLoop)
+{
+    std::mt19937 random(4);
+    const std::vector<char16_t> rare = {0x00, 0x0A, 0x1F, 0x20, 0x9F, 0xA0, 0x3FF, 0x400, 0x4FF, 0x500, 0xFFFF};
+    const struct {
+        std::uint32_t lo, hi, lo2, hi2;
+    } ranges[] = {{0x20, 0xA0, 0x400, 0x500}, {0x20, 0xA0, 0x20, 0xA0}, {0x20, 0x10000, 0x00, 0x01}};
+    for (int round = 0; round < 200; ++round) {
+        const auto units = RandomUnits<char16_t>(random, TEXTSCAN::kStopBlock16, rare, round % 2 ? 3 : 40);
+        for (const auto& r : ranges)
+            ASSERT_EQ(TEXTSCAN::OutsideBothBits(units.data(), r.lo, r.hi, r.lo2, r.hi2),
+                      TEXTSCAN::plain::OutsideBothBits(units.data(), r.lo, r.hi, r.lo2, r.hi2))
+                << round;
+    }
+}
+
+TEST(TextScan, SwapUnitBytesAgreesWithPlainLoop)
+{
+    std::mt19937 random(5);
+    for (size_t start = 0; start < 3; ++start)
+        for (size_t units = 0; units < 40; ++units) {
+            std::vector<unsigned char> bytes(start + 2 * units + 1);
+            for (auto& byte : bytes)
+                byte = static_cast<unsigned char>(random());
+            auto fast = bytes, plain = bytes;
+            TEXTSCAN::SwapUnitBytes(fast.data() + start, units);
+            TEXTSCAN::plain::SwapUnitBytes(plain.data() + start, units);
+            ASSERT_EQ(fast, plain) << start << " " << units;
+            ASSERT_EQ(plain[start], units ? bytes[start + 1] : bytes[start]);
+        }
+}
+
 TEST(TextScan, NarrowLoopsAgreeWithPlainLoops)
 {
     std::mt19937 random(2);
@@ -78,29 +110,36 @@ TEST(TextScan, NarrowLoopsAgreeWithPlainLoops)
     }
 }
 
-// The marks learnt block by block name every control character but the tab, from every start, over
-// texts that end inside a block and on its border.
+// The marks name every control character but the tab, and every LF, from every start, over texts
+// that end inside a block and on its border, one marks object serving text after text.
 TEST(TextScan, ControlMarksAgreeWithPlainLoop)
 {
     std::mt19937 random(6);
     const std::vector<char> rare = {'\0', '\t', '\n', '\r', '\x1f', ' ', '\x7f', '\x80', '\x9f', '\xff'};
+    CControlMarks marks;
     for (int round = 0; round < 100; ++round) {
         const size_t size = round % 3 == 0 ? 4 * TEXTSCAN::kMarkBlock : 1 + static_cast<size_t>(random() % 300);
         const auto bytes = RandomUnits<char>(random, size, rare, round % 2 ? 2 : 20);
-        for (size_t block = 0; block + TEXTSCAN::kMarkBlock <= size; block += TEXTSCAN::kMarkBlock)
-            ASSERT_EQ(TEXTSCAN::ControlBits(bytes.data() + block), TEXTSCAN::plain::ControlBits(bytes.data() + block));
+        for (size_t block = 0; block + TEXTSCAN::kMarkBlock <= size; block += TEXTSCAN::kMarkBlock) {
+            const auto fast = TEXTSCAN::MarkBlock(bytes.data() + block);
+            const auto plain = TEXTSCAN::plain::MarkBlock(bytes.data() + block);
+            ASSERT_EQ(fast.controls, plain.controls);
+            ASSERT_EQ(fast.lineFeeds, plain.lineFeeds);
+        }
         const auto plainNext = [&](size_t from) {
             size_t i = std::min(from, size);
             while (i < size && !(static_cast<unsigned char>(bytes[i]) < 0x20 && bytes[i] != '\t'))
                 ++i;
             return i;
         };
-        CControlMarks marks;
         marks.Reset(bytes.data(), size);
         // Asked in order, as the line cutter asks, and back again.
         for (size_t from = 0; from <= size + 1; ++from) {
             ASSERT_EQ(marks.Next(from), plainNext(from)) << round << " " << from;
             ASSERT_EQ(marks.Next(from / 2), plainNext(from / 2)) << round << " " << from / 2;
+            if (from < size) {
+                ASSERT_EQ(marks.IsLineFeed(from), bytes[from] == '\n') << round << " " << from;
+            }
         }
     }
 }

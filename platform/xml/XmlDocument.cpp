@@ -199,14 +199,14 @@ private:
 
 }  // namespace
 
-HRESULT CreateXmlDocument(REFIID iid, void** object)
+}  // namespace PLATFORM
+
+extern "C" HRESULT WmCreateXmlDocument(REFIID iid, void** object)
 {
-    return WithoutThrowing([&] {
-        auto* document = new CXmlDocument;
+    return PLATFORM::WithoutThrowing([&] {
+        auto* document = new PLATFORM::CXmlDocument;
         const HRESULT hr = document->QueryInterface(iid, object);
         document->Release();
         return hr;
     });
 }
-
-}  // namespace PLATFORM
