@@ -1,5 +1,8 @@
 #include "Wordmill/frame/LanguageService.h"
 
+#include <string>
+#include <vector>
+
 #include "Wordmill/frame/Boundary.h"
 #include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/frame/Globals.h"
@@ -21,8 +24,11 @@ HRESULT CLanguageService::Detect(const CStringW& text, CStringW* result)
             WM_THROW_IF_FAILED(kMissingInput, u"Checking language input");
         if (!result)
             WM_THROW_IF_FAILED(E_POINTER, u"Checking language result");
+        std::vector<std::u16string> tags;
+        if (!DetectLanguageTags(text.view(), &tags))
+            WM_THROW_IF_FAILED(HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND), u"Loading language detector");
         CStringW found;
-        for (const auto& tag : DetectLanguageTags(text.view()))
+        for (const auto& tag : tags)
             found += kTagSeparator + CStringW(tag);
         *result += found;
         return S_OK;

@@ -10,7 +10,9 @@
 namespace {
 
 // The digests come from the system's cryptography library, opened when the first digest does: most
-// processes never hash, and loading it at start would cost each of them its many relocations.
+// processes never hash, and loading it at start would cost each of them its many relocations. It is
+// found by its shared-object name, as the loader finds the libraries a program links; a relative entry
+// of the library path is then read against the folder current at the first digest, not at start.
 constexpr char kCryptoLibrary[] = WORDMILL_CRYPTO_LIBRARY;
 
 struct Algorithm {

@@ -1,20 +1,40 @@
 #include "LayerModules.h"
 
 #include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
 
 #include <string>
 
 namespace PLATFORM {
 
-void* LoadLayerModule(const char* fileName)
+namespace {
+
+// The folder of the shared object that holds the layer, with its slash; empty when it has no absolute
+// name. Taken when the layer is loaded: the name the loader recorded may be relative to the folder
+// that was current then, and a host may change folders before a module is first needed.
+std::string FindLayerFolder()
 {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&LoadLayerModule), &info) == 0 || !info.dli_fname)
-        return nullptr;
-    const std::string self = info.dli_fname;
+    if (dladdr(reinterpret_cast<const void*>(&FindLayerFolder), &info) == 0 || !info.dli_fname)
+        return {};
+    char resolved[PATH_MAX];
+    if (!realpath(info.dli_fname, resolved))
+        return {};
+    const std::string self = resolved;
     const size_t slash = self.rfind('/');
-    const std::string path = (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + fileName;
-    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    return slash == std::string::npos ? std::string() : self.substr(0, slash + 1);
+}
+
+const std::string kLayerFolder = FindLayerFolder();
+
+}  // namespace
+
+void* LoadLayerModule(const char* fileName)
+{
+    if (kLayerFolder.empty())
+        return nullptr;
+    return dlopen((kLayerFolder + fileName).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
 }
 
 }  // namespace PLATFORM

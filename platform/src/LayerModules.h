@@ -5,8 +5,9 @@
 
 namespace PLATFORM {
 
-// The module of that file name, loaded from the layer's own folder whatever the search path says;
-// null when it cannot be loaded. A module once loaded stays for the life of the process.
+// The module of that file name, loaded from the layer's own folder (as it was when the layer was
+// loaded) whatever the search path or the current folder says; null when it cannot be loaded or the
+// layer's folder is unknown. A module once loaded stays for the life of the process.
 void* LoadLayerModule(const char* fileName);
 
 }  // namespace PLATFORM

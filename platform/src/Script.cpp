@@ -81,8 +81,7 @@ bool IsScriptDecided(std::u16string_view tag)
 
 using DetectLanguages = int (*)(const char* utf8, int length, const char** codes);
 
-// Null when the detector's module cannot be loaded: the script test's tags then stand alone, as the
-// detector's are a best guess anyway.
+// Null when the detector's module cannot be loaded.
 DetectLanguages Detector()
 {
     static const DetectLanguages detect = [] {
@@ -92,14 +91,14 @@ DetectLanguages Detector()
     return detect;
 }
 
-void AddDetectorTags(std::u16string_view text, std::vector<std::u16string>* tags)
+bool AddDetectorTags(std::u16string_view text, std::vector<std::u16string>* tags)
 {
     const DetectLanguages detect = Detector();
     if (!detect)
-        return;
+        return false;
     const std::string utf8 = ToUtf8(text);
     if (utf8.empty())
-        return;
+        return true;
     const char* codes[PLATFORM::kDetectorRanks];
     const int found = detect(utf8.data(), static_cast<int>(utf8.size()), codes);
     for (int i = 0; i < found; ++i) {
@@ -107,21 +106,20 @@ void AddDetectorTags(std::u16string_view text, std::vector<std::u16string>* tags
         if (!IsScriptDecided(tag) && std::find(tags->begin(), tags->end(), tag) == tags->end())
             tags->push_back(tag);
     }
+    return true;
 }
 
 }  // namespace
 
-std::vector<std::u16string> DetectLanguageTags(std::u16string_view text)
+bool DetectLanguageTags(std::u16string_view text, std::vector<std::u16string>* tags)
 {
     const ScriptCensus census = TakeCensus(text);
-    std::vector<std::u16string> tags;
+    tags->clear();
     if (census.hangul)
-        tags.emplace_back(kKoreanTag);
+        tags->emplace_back(kKoreanTag);
     if (census.kana)
-        tags.emplace_back(kJapaneseTag);
+        tags->emplace_back(kJapaneseTag);
     if (census.han && !census.hangul && !census.kana)
-        tags.emplace_back(kChineseTag);
-    if (census.otherLetters)
-        AddDetectorTags(text, &tags);
-    return tags;
+        tags->emplace_back(kChineseTag);
+    return !census.otherLetters || AddDetectorTags(text, tags);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Wordmill/frame/Boundary.h"
+#include "Wordmill/interpret/text/DataInterpreterConfig.h"
 #include "Wordmill/interpret/text/DataInterpreterReaderDBCS.h"
 #include "Wordmill/interpret/text/DataInterpreterReaderRaw.h"
 #include "Wordmill/interpret/text/DataInterpreterReaderUTF16.h"
@@ -97,6 +98,7 @@ bool IsMultiByteCodePage(int codePage)
 
 // The first bytes of a file, in a buffer each thread keeps from file to file: every file is probed. A
 // probe made while the thread's buffer is out (a stream that reads through the library) has its own.
+// A buffer grown past the usual header size for a configured larger one is not kept.
 class CProbe final {
 public:
     explicit CProbe(size_t size) : bytes_(std::move(Spare())), size_(size)
@@ -104,7 +106,11 @@ public:
         if (bytes_.size() < size_)
             bytes_.resize(size_);
     }
-    ~CProbe() { Spare() = std::move(bytes_); }
+    ~CProbe()
+    {
+        if (bytes_.capacity() <= kKeptBytes)
+            Spare() = std::move(bytes_);
+    }
     CProbe(const CProbe&) = delete;
     CProbe& operator=(const CProbe&) = delete;
 
@@ -112,6 +118,9 @@ public:
     size_t size() const { return size_; }
 
 private:
+    static constexpr size_t kKeptBytes =
+        static_cast<size_t>(std::max(kDefaultUtf8HeaderSize, kMarkBytes + kXmlDeclarationBytes));
+
     static std::vector<unsigned char>& Spare()
     {
         thread_local std::vector<unsigned char> spare;

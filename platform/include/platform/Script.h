@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
-// The tags found, each once: the script tags first (ko, ja, zh in that order), then the detector's
-// with the most likely first. Empty for a text without letters.
-std::vector<std::u16string> DetectLanguageTags(std::u16string_view text);
+// The tags found, each once, into *tags (emptied first): the script tags first (ko, ja, zh in that
+// order), then the detector's with the most likely first. None for a text without letters. False when
+// the text needed the detector and its module could not be loaded; the script tags are given still.
+bool DetectLanguageTags(std::u16string_view text, std::vector<std::u16string>* tags);

@@ -184,6 +184,37 @@ TEST(CoreDataInterpreter, RandomTextsAgreeWithTheModel)
     }
 }
 
+// 16-bit text finds its line ends from marks of the whole buffer that pass over the last script's run:
+// long stretches of one script, switches within a line and between refills, and kept signs outside
+// any run must cut the lines the model cuts.
+TEST(CoreDataInterpreter, ScriptStretchesAgreeWithTheModel)
+{
+    const std::vector<std::u32string> common = {U" ",      U"\n",     U"\r\n",   U"\r",     U"\x01\x02",
+                                                U"\u00AB", U"\u00BB", U"\u2014", U"\u00A0", U"\uFB01"};
+    const std::vector<std::vector<std::u32string>> scripts = {
+        {U"\u0432\u043D\u0438\u043C\u0430\u043D\u0438\u0435", U"\u0441\u043B\u043E\u0432\u043E", U"\u0401"},
+        {U"\u03BB\u03CC\u03B3\u03BF\u03C2", U"\u03A9"},
+        {U"\u65E5\u672C\u8A9E", U"\u6F22"},
+        {U"word", U"caf\u00E9"},
+    };
+    std::mt19937 random(31);
+    for (const Source source : {Source::Utf8, Source::Utf16Little, Source::Utf16Big, Source::StringW}) {
+        for (const size_t stretch : {size_t{3}, size_t{400}, size_t{30000}}) {
+            std::u32string text;
+            while (text.size() < 3 * static_cast<size_t>(kChunk)) {
+                std::vector<std::u32string> palette = common;
+                const auto& script = scripts[random() % scripts.size()];
+                for (int weight = 0; weight < 3; ++weight)
+                    palette.insert(palette.end(), script.begin(), script.end());
+                text += RandomText(random, palette, stretch);
+            }
+            ExpectSameAsModel(
+                source, text,
+                "source " + std::to_string(static_cast<int>(source)) + ", stretch " + std::to_string(stretch));
+        }
+    }
+}
+
 TEST(CoreDataInterpreter, NumbersCountEveryLineEnd)
 {
     const struct {
@@ -496,8 +527,8 @@ TEST(CoreDataInterpreter, DirectLinesAgreeWithTheInterface)
     }
 }
 
-// 8-bit text finds its line ends from marks of the whole buffer; 16-bit text scans. Over ASCII both must
-// cut the same lines, under every choice of line ends, with wraps and chunk borders among them.
+// 8-bit and 16-bit text find their line ends from marks of the whole buffer, each its own way. Over ASCII
+// both must cut the same lines, under every choice of line ends, with wraps and chunk borders among them.
 TEST(CoreDataInterpreter, NarrowLinesAgreeWithWideLinesUnderEveryLineEndChoice)
 {
     const std::vector<std::u32string> palette = {U"word",
