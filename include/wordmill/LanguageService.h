@@ -12,7 +12,9 @@ class ILanguageService {
 public:
     virtual ~ILanguageService() = default;
     // Appends "+" and the tag of every language found in the text to *result, which is not emptied
-    // first. A failure (an empty text, a null result) is logged and returned; *result is then unchanged.
+    // first. A failure (an empty text, a null result, a text that needs the statistical detector when
+    // its module cannot be loaded: ERROR_MOD_NOT_FOUND as an HRESULT) is logged and returned; *result is
+    // then unchanged.
     virtual HRESULT Detect(const CStringW& text, CStringW* result) = 0;
     // Frees what detection holds; the next detection takes it again.
     virtual void Unload() = 0;

@@ -27,6 +27,8 @@ constexpr int kThresholdUnknownSize = 1;
 constexpr std::int64_t kThresholdDivisor = 100;
 constexpr std::int64_t kThresholdFullSize = 2000;
 constexpr int kThresholdFull = 20;
+// No threshold yet: the reader's size has not been asked.
+constexpr int kThresholdNotAsked = -1;
 
 template <typename Char>
 std::uint32_t Unit(Char c)
@@ -172,7 +174,15 @@ void CCoreDataInterpreter<Char>::Reset()
     script_ = {};
     carry_.clear();
     carryEndsKept_ = false;
-    const std::int64_t size = reader_->GetSize();
+    binaryThreshold_ = kThresholdNotAsked;
+}
+
+template <typename Char>
+int CCoreDataInterpreter<Char>::BinaryThreshold()
+{
+    if (binaryThreshold_ != kThresholdNotAsked)
+        return binaryThreshold_;
+    const std::int64_t size = reader_ ? reader_->GetSize() : 0;
     int threshold = kThresholdFull;
     if (size <= 0)
         threshold = kThresholdUnknownSize;
@@ -180,6 +190,7 @@ void CCoreDataInterpreter<Char>::Reset()
         threshold = static_cast<int>(size / kThresholdDivisor);
     // A UTF-16 source holds half as many characters as bytes.
     binaryThreshold_ = threshold / static_cast<int>(sizeof(Char));
+    return binaryThreshold_;
 }
 
 template <typename Char>

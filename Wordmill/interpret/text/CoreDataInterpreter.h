@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "Wordmill/interpret/text/ControlMarks.h"
 #include "Wordmill/interpret/text/DataTranslator.h"
@@ -61,8 +62,10 @@ public:
     std::shared_ptr<INTERNAL_IFC::IDataInterpreterInfo> GetInfo() override;
 
     bool EnableBinaryCheck(bool on) override;
-    // More control-run characters than the threshold that the source's size gives.
-    bool IsBinary() override { return controlCount_ > binaryThreshold_; }
+    // More control-run characters than the threshold that the source's size gives. The size is asked
+    // only once a control run was counted: text without one is never binary, and asking may cost the
+    // reader a system call.
+    bool IsBinary() override { return controlCount_ > 0 && controlCount_ > BinaryThreshold(); }
 
     void SetReader(const std::shared_ptr<INTERNAL_IFC::IDataInterpreterReader>& reader) override;
     std::shared_ptr<INTERNAL_IFC::IDataInterpreterReader> GetReader() override { return reader_; }
@@ -89,6 +92,7 @@ private:
     explicit CCoreDataInterpreter(const Settings& settings);
 
     void Reset();
+    int BinaryThreshold();
     HRESULT ReadBuffer(int destination, int* valid);
     // The buffer's valid characters changed: what was learnt of them is forgotten.
     void Refilled(int valid);
@@ -120,6 +124,7 @@ private:
     int lineNumber_ = 0;
     int position_ = 0;
     int valid_ = 0;
+    // Below zero from a reset until the reader's size is asked.
     int binaryThreshold_ = 0;
     std::basic_string<Char> carry_;
     // The line being carried on ended, where the last cut stopped, with a kept character.
@@ -136,6 +141,22 @@ private:
     // 16-bit text has its line ends found block by block.
     CWideLineMarks wideMarks_;
 };
+
+// The core interpreter of that width behind the interface, or null. The class is final, so its exact
+// type answers without the search through the class tree that a dynamic_cast makes on every file.
+template <typename Char>
+CCoreDataInterpreter<Char>* AsCoreInterpreter(INTERNAL_IFC::IDataInterpreter* interpreter)
+{
+    return interpreter && typeid(*interpreter) == typeid(CCoreDataInterpreter<Char>)
+               ? static_cast<CCoreDataInterpreter<Char>*>(interpreter)
+               : nullptr;
+}
+
+// Either core interpreter: one that takes no work progress, running status or parent service.
+inline bool IsCoreInterpreter(INTERNAL_IFC::IDataInterpreter* interpreter)
+{
+    return AsCoreInterpreter<char>(interpreter) || AsCoreInterpreter<WCHAR>(interpreter);
+}
 
 extern template class CCoreDataInterpreter<char>;
 extern template class CCoreDataInterpreter<WCHAR>;

@@ -3,6 +3,7 @@
 #include "Wordmill/frame/Boundary.h"
 #include "Wordmill/frame/ErrorCodes.h"
 #include "Wordmill/frame/Log.h"
+#include "Wordmill/interpret/text/CoreDataInterpreter.h"
 #include "Wordmill/interpret/text/ItemNotification.h"
 #include "Wordmill/interpret/text/TextLibData.h"
 #include "platform/LastError.h"
@@ -20,6 +21,8 @@ constexpr WCHAR kInvalidLineNumberText[] = u"Invalid line numer";
 
 void TakeBackLoans(IDataInterpreter& interpreter)
 {
+    if (IsCoreInterpreter(&interpreter))
+        return;
     if (auto* side = dynamic_cast<IDataInterpreter2*>(&interpreter)) {
         side->SetWorkProgress(nullptr);
         side->SetRunningStatus(nullptr);

@@ -32,6 +32,16 @@ int NonNegative(int count)
     return count > 0 ? count : 0;
 }
 
+// The interpreter's binary check, or null; a core interpreter is known without a cast across its bases.
+IDataInterpreter3* BinaryCheckOf(IDataInterpreter* interpreter)
+{
+    if (auto* narrow = AsCoreInterpreter<char>(interpreter))
+        return narrow;
+    if (auto* wide = AsCoreInterpreter<WCHAR>(interpreter))
+        return wide;
+    return dynamic_cast<IDataInterpreter3*>(interpreter);
+}
+
 // The state of one run of the line loop.
 struct CLineLoop {
     size_t slot = 0;
@@ -77,7 +87,7 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
         const CInterpreterUse use(*interpreter);
         WM_THROW_IF_FAILED(interpreter->Open(path), u"Opening file with data interpreter");
         // Null when the check is off, also over a reader that cannot support it.
-        auto* binaryCheck = skipBinaryCheck ? nullptr : dynamic_cast<IDataInterpreter3*>(interpreter.get());
+        auto* binaryCheck = skipBinaryCheck ? nullptr : BinaryCheckOf(interpreter.get());
         if (binaryCheck && !binaryCheck->EnableBinaryCheck(true))
             binaryCheck = nullptr;
 
@@ -165,9 +175,9 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
                 loop.previousLength = length;
             }
         };
-        if (auto* narrow = dynamic_cast<CCoreDataInterpreter<char>*>(interpreter.get()))
+        if (auto* narrow = AsCoreInterpreter<char>(interpreter.get()))
             run(CCoreLines<char>{*narrow, binaryCheck != nullptr});
-        else if (auto* wide = dynamic_cast<CCoreDataInterpreter<WCHAR>*>(interpreter.get()))
+        else if (auto* wide = AsCoreInterpreter<WCHAR>(interpreter.get()))
             run(CCoreLines<WCHAR>{*wide, binaryCheck != nullptr});
         else
             run(CAnyLines{*interpreter, binaryCheck});

@@ -3,6 +3,7 @@
 #include "FileHashInterpreter.h"
 #include "Wordmill/frame/Boundary.h"
 #include "Wordmill/frame/ResultItemWrapper.h"
+#include "Wordmill/interpret/text/CoreDataInterpreter.h"
 #include "wordmill/CreateType.h"
 #include "wordmill/Error.h"
 #include "wordmill/ExtensionRegistration.h"
@@ -217,6 +218,8 @@ HRESULT CTextLibData::GetInterpreterForItem(const CStringW& path, int createType
                 WM_THROW_IF_FAILED(hr, u"Getting a default interpreter instead");
                 break;
         }
+        if (IsCoreInterpreter(out->get()))
+            return hr;
         if (auto* side = dynamic_cast<IDataInterpreter2*>(out->get())) {
             if (progress)
                 side->SetWorkProgress(progress);

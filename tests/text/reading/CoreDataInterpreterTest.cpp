@@ -374,6 +374,32 @@ TEST(CoreDataInterpreter, BinaryCheckCountsControlRunsAgainstTheSize)
         MakeStream(Utf16Bytes(std::u16string(20, u'\0'), false)), 0, false)));
 }
 
+// The size, which may cost the reader a system call, is asked only of text that holds a counted
+// control run, and then once; the verdict is the one the size gives.
+TEST(CoreDataInterpreter, BinaryCheckAsksTheSizeOnlyAfterAControlRun)
+{
+    struct Case {
+        std::string text;
+        int sizeQuestions;
+        bool binary;
+    };
+    const Case cases[] = {
+        // text                                              size asked  binary
+        {std::string(3000, 'a') + "\nplain text\r\n", 0, false},
+        {"a\x01" + std::string(50, 'b'), 0, false},  // a lone control character is no run
+        {"a\x01\x02" + std::string(50, 'b'), 1, true},
+        {"a\x01\x02\x03" + std::string(296, 'b') + "\x04", 1, false},
+        {std::string(2500, 'c') + std::string(21, '\x01'), 1, true},
+    };
+    for (const Case& c : cases) {
+        const auto stream = MakeStream(ToBytes(c.text));
+        const auto reader = std::make_shared<CDataInterpreterReaderRaw>(stream);
+        const int questionsBefore = stream->stats;
+        EXPECT_EQ(IsBinaryAfterReading<char>(reader), c.binary) << c.text.size();
+        EXPECT_EQ(stream->stats - questionsBefore, c.sizeQuestions) << c.text.size();
+    }
+}
+
 TEST(CoreDataInterpreter, EndOfInputRepeatsAndCloseReachesTheStream)
 {
     const auto stream = MakeStream(ToBytes("one\n"));

@@ -60,6 +60,7 @@ public:
     }
     HRESULT Stat(STATSTG* status, DWORD) override
     {
+        ++stats;
         status->cbSize = bytes_.size();
         return S_OK;
     }
@@ -70,6 +71,7 @@ public:
     bool failSeeks = false;
     int reads = 0;
     int closes = 0;
+    int stats = 0;
 
 private:
     Bytes bytes_;
