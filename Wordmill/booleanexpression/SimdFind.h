@@ -349,6 +349,15 @@ bool HasPairStart(std::basic_string_view<Char> text, const Firsts& firsts, const
 #endif
 }
 
+// A set of units as the tests below keep it: in vector lanes, splatted once.
+#if defined(WORDMILL_SIMD_FIND_SSE2)
+template <typename Set>
+using ReadySet = decltype(sse2::LanesOf(std::declval<const Set&>()));
+#else
+template <typename Set>
+using ReadySet = Set;
+#endif
+
 // The pair test of fixed sets and span, made ready once for many texts; each set is an array of units
 // or a UnitForms.
 template <typename Char, typename Firsts, typename Lasts>
@@ -365,15 +374,8 @@ public:
     }
 
 private:
-#if defined(WORDMILL_SIMD_FIND_SSE2)
-    template <typename Set>
-    using Ready = decltype(sse2::LanesOf(std::declval<const Set&>()));
-#else
-    template <typename Set>
-    using Ready = Set;
-#endif
-    Ready<Firsts> firsts_;
-    Ready<Lasts> lasts_;
+    ReadySet<Firsts> firsts_;
+    ReadySet<Lasts> lasts_;
     size_t span_;
 };
 
@@ -388,24 +390,17 @@ public:
     bool operator()(std::basic_string_view<Char> text) const
     {
 #if defined(WORDMILL_SIMD_FIND_SSE2)
-        return sse2::HasStartIn(text, span_, firsts_, sse2::Probe<Ready<Middles>>{middles_, offset_},
-                                sse2::Probe<Ready<Lasts>>{lasts_, span_});
+        return sse2::HasStartIn(text, span_, firsts_, sse2::Probe<ReadySet<Middles>>{middles_, offset_},
+                                sse2::Probe<ReadySet<Lasts>>{lasts_, span_});
 #else
         return plain::HasTripleStart(text, firsts_, middles_, offset_, lasts_, span_);
 #endif
     }
 
 private:
-#if defined(WORDMILL_SIMD_FIND_SSE2)
-    template <typename Set>
-    using Ready = decltype(sse2::LanesOf(std::declval<const Set&>()));
-#else
-    template <typename Set>
-    using Ready = Set;
-#endif
-    Ready<Firsts> firsts_;
-    Ready<Middles> middles_;
-    Ready<Lasts> lasts_;
+    ReadySet<Firsts> firsts_;
+    ReadySet<Middles> middles_;
+    ReadySet<Lasts> lasts_;
     size_t offset_;
     size_t span_;
 };
