@@ -2,11 +2,11 @@
 // the file named by its argument.
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <string>
+#include <ostream>
 
 #include "CodePageInternal.h"
+#include "DerivedSource.h"
 
 namespace PLATFORM {
 
@@ -25,22 +25,15 @@ using PLATFORM::SingleBytePage;
 
 // The ANSI page when the registry names none.
 constexpr UINT kBuiltPage = 1252;
-constexpr size_t kValuesPerLine = 16;
-constexpr int kUsageError = 2;
-constexpr int kFailure = 1;
 
 template <typename Array>
-void WriteArray(std::ofstream& out, const char* name, const Array& values)
+void WriteArray(std::ostream& out, const char* name, const Array& values)
 {
-    out << "    // " << name << "\n    {{";
-    for (size_t i = 0; i < values.size(); ++i)
-        out << (i % kValuesPerLine == 0 ? "\n        " : " ") << static_cast<unsigned>(values[i]) << ',';
-    out << "\n    }},\n";
+    DERIVED::WriteValues(out, name, values.data(), values.size(), "{{", "}}");
 }
 
-bool Write(const std::string& path, const CodePage& page)
+bool Write(std::ostream& out, const CodePage& page)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << "// Derived through ICU by WriteBuiltCodePages when the library was built.\n"
            "#include \"CodePageInternal.h\"\n\n"
            "namespace PLATFORM {\n"
@@ -59,30 +52,20 @@ bool Write(const std::string& path, const CodePage& page)
            "    return codePage == kBuiltPage.codePage ? &kBuiltPage : nullptr;\n"
            "}\n\n"
            "}  // namespace PLATFORM\n";
-    return static_cast<bool>(out.flush());
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.cpp\n", argv[0]);
-        return kUsageError;
-    }
+    if (!DERIVED::HasOutputArgument(argc, argv))
+        return DERIVED::kUsageError;
     const std::unique_ptr<CodePage> page = PLATFORM::DescribeCodePage(kBuiltPage);
     if (!page || page->kind != PLATFORM::PageKind::SingleByte) {
         std::fprintf(stderr, "%s: code page %u is no single-byte page here\n", argv[0], kBuiltPage);
-        return kFailure;
+        return DERIVED::kFailure;
     }
     const std::unique_ptr<const SingleBytePage> single(page->single);
-    // Written under a temporary name, so that a failed run leaves no half file for the build to take.
-    const std::string path = argv[1];
-    const std::string partial = path + ".partial";
-    if (!Write(partial, *page) || std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
-        std::remove(partial.c_str());
-        return kFailure;
-    }
-    return 0;
+    return DERIVED::WriteSourceFile(argv[0], argv[1], [&](std::ostream& out) { return Write(out, *page); });
 }
