@@ -18,10 +18,15 @@ std::string FindLayerFolder()
     Dl_info info{};
     if (dladdr(reinterpret_cast<const void*>(&FindLayerFolder), &info) == 0 || !info.dli_fname)
         return {};
-    char resolved[PATH_MAX];
-    if (!realpath(info.dli_fname, resolved))
-        return {};
-    const std::string self = resolved;
+    // Only a relative name needs the file system: an absolute one names the same folder whatever is
+    // current later, and start-up pays for no lookups.
+    std::string self = info.dli_fname;
+    if (self.empty() || self.front() != '/') {
+        char resolved[PATH_MAX];
+        if (!realpath(info.dli_fname, resolved))
+            return {};
+        self = resolved;
+    }
     const size_t slash = self.rfind('/');
     return slash == std::string::npos ? std::string() : self.substr(0, slash + 1);
 }
