@@ -302,6 +302,37 @@ bool CExpressionOperandLine<C>::RejectsUnfolded(const String& text)
 }
 
 template <typename C>
+std::size_t CExpressionOperandLine<C>::FirstCandidate(std::basic_string_view<typename C::CharType> text,
+                                                      bool caseSensitive)
+{
+    // Evaluate and RejectsUnfolded answer false at once and change nothing.
+    if (!this->IsActive())
+        return text.size();
+    if (this->HasConditions())
+        return ILineScreen::kNoScreen;
+    if (!prefilterChecked_)
+        return 0;
+    // Without a prefilter every line is walked: NEAR, conditions, other kinds of terms.
+    if (!prefilter_)
+        return ILineScreen::kNoScreen;
+    // A line without the lead term is decided by RejectByLead, again and again the same.
+    if (lead_) {
+        if (caseSensitive)
+            return lead_->term.FirstCandidate(text);
+        return lead_->fold ? lead_->fold->FirstCandidate(text) : ILineScreen::kNoScreen;
+    }
+    // A line without terms holds here: no line may be left out.
+    if (withoutTerms_.holds)
+        return ILineScreen::kNoScreen;
+    // A line the screen rejects is left by LowerRawResults, which a second time changes nothing; so
+    // is a line for which EvaluateCandidates finds no candidate.
+    if (caseSensitive)
+        return prefilter_->FirstCandidate(text);
+    const CFoldScreen<C>* screen = FoldScreen(*prefilter_);
+    return screen ? screen->FirstCandidate(text) : ILineScreen::kNoScreen;
+}
+
+template <typename C>
 bool CExpressionOperandLine<C>::NearRejectsUnfolded(const String& text)
 {
     if (this->children_.size() != 1 || this->conditionedChild_)
@@ -511,6 +542,19 @@ bool CExpressionOperandFile<C>::RejectsUnfolded(const String& text)
 {
     const Screens* screens = GetScreens();
     return screens && screens->fold && !screens->fold->MayHoldAny(text);
+}
+
+template <typename C>
+std::size_t CExpressionOperandFile<C>::FirstCandidate(std::basic_string_view<typename C::CharType> text,
+                                                      bool caseSensitive)
+{
+    if (!screensChecked_)
+        return 0;
+    if (!screens_)
+        return ILineScreen::kNoScreen;
+    if (caseSensitive)
+        return screens_->terms.FirstCandidate(text);
+    return screens_->fold ? screens_->fold->FirstCandidate(text) : ILineScreen::kNoScreen;
 }
 
 template <typename C>

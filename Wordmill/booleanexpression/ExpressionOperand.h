@@ -136,6 +136,12 @@ public:
     // decided false without the fold, as Evaluate would decide it, and then the children know it as
     // after Evaluate. False: the text is to be folded and evaluated.
     bool RejectsUnfolded(const String& text);
+    // Of text that holds many lines, each followed by its line end, not folded: an offset such that a
+    // line of it that ends below it, handed to Evaluate (caseSensitive) or first to RejectsUnfolded,
+    // is decided false by the screens those calls start with, and leaves the node as the line before
+    // it left it when that line was decided so too. text.size() when no line can hold; 0 while the
+    // screens are not built; ILineScreen::kNoScreen when the node has no such screen, for good.
+    std::size_t FirstCandidate(std::basic_string_view<typename C::CharType> text, bool caseSensitive);
 
 private:
     struct Decision {

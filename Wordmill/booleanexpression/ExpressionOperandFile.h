@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "Wordmill/booleanexpression/ExpressionOperand.h"
 #include "Wordmill/booleanexpression/TermPrefilter.h"
@@ -41,6 +42,11 @@ public:
     bool HoldsNoTerm(const String& text);
     // As HoldsNoTerm, of a line whose text is not folded yet while matching ignores case.
     bool RejectsUnfolded(const String& text);
+    // Of text that holds many lines, each followed by its line end, not folded: an offset such that a
+    // line of it that ends below it is one HoldsNoTerm (caseSensitive) or RejectsUnfolded turns away.
+    // text.size() when no line holds a term; 0 while the screens are not built;
+    // ILineScreen::kNoScreen when the node has no such screen, for good.
+    std::size_t FirstCandidate(std::basic_string_view<typename C::CharType> text, bool caseSensitive);
     // What Evaluate does with a line that HoldsNoTerm: a child settled on an earlier line may settle
     // the node now. A second such line in a row changes nothing and costs no walk.
     void EvaluateWithoutTerms();

@@ -1,8 +1,8 @@
 #pragma once
 // The vector room of the finders: the substring search that every line passes through for every
 // plain, whole-word and wildcard term, and the pair and triple tests that screen a line before it is
-// searched or folded. SSE2 where the compiler offers it, a plain loop otherwise; both forms stay
-// callable so that tests can hold one against the other.
+// searched or folded, or find the first start in many lines before they are cut. SSE2 where the compiler offers it, a
+// plain loop otherwise; both forms stay callable so that tests can hold one against the other.
 //
 // Positions and lengths are in units of the text (bytes or UTF-16 units); comparison is exact.
 // Nothing is read outside [text, text + length).
@@ -60,26 +60,39 @@ bool Among(Char c, const UnitForms<Char, N>& forms)
     return false;
 }
 
-// Whether some start p in text has text[p] among firsts and text[p + span] among lasts; each set is
-// an array of units or a UnitForms.
+// The lowest start p in text with text[p] among firsts and text[p + span] among lasts, or kNotFound;
+// each set is an array of units or a UnitForms.
 template <typename Char, typename Firsts, typename Lasts>
-bool HasPairStart(std::basic_string_view<Char> text, const Firsts& firsts, const Lasts& lasts, size_t span)
+size_t FirstPairStart(std::basic_string_view<Char> text, const Firsts& firsts, const Lasts& lasts, size_t span)
 {
     for (size_t p = 0; p + span < text.size(); ++p)
         if (Among(text[p], firsts) && Among(text[p + span], lasts))
-            return true;
-    return false;
+            return p;
+    return kNotFound;
 }
 
-// As HasPairStart, with also text[p + offset] among middles; offset is at most span.
+template <typename Char, typename Firsts, typename Lasts>
+bool HasPairStart(std::basic_string_view<Char> text, const Firsts& firsts, const Lasts& lasts, size_t span)
+{
+    return FirstPairStart(text, firsts, lasts, span) != kNotFound;
+}
+
+// As FirstPairStart, with also text[p + offset] among middles; offset is at most span.
+template <typename Char, typename Firsts, typename Middles, typename Lasts>
+size_t FirstTripleStart(std::basic_string_view<Char> text, const Firsts& firsts, const Middles& middles, size_t offset,
+                        const Lasts& lasts, size_t span)
+{
+    for (size_t p = 0; p + span < text.size(); ++p)
+        if (Among(text[p], firsts) && Among(text[p + offset], middles) && Among(text[p + span], lasts))
+            return p;
+    return kNotFound;
+}
+
 template <typename Char, typename Firsts, typename Middles, typename Lasts>
 bool HasTripleStart(std::basic_string_view<Char> text, const Firsts& firsts, const Middles& middles, size_t offset,
                     const Lasts& lasts, size_t span)
 {
-    for (size_t p = 0; p + span < text.size(); ++p)
-        if (Among(text[p], firsts) && Among(text[p + offset], middles) && Among(text[p + span], lasts))
-            return true;
-    return false;
+    return FirstTripleStart(text, firsts, middles, offset, lasts, span) != kNotFound;
 }
 
 }  // namespace plain
@@ -269,17 +282,24 @@ struct Probe {
     size_t offset;
 };
 
-// Whether some start p in text has text[p] in first and text[p + probe offset] in each probe's set,
-// no probe farther than span. Blocks as in Find: the starts left after the whole blocks are tried in
-// one more block that ends at the text's end, and a text too short for that on its first units, in
-// one block, and then one by one on the probes.
+// The lane of the lowest start in a block's candidate mask.
+template <typename Char>
+size_t LowestLane(unsigned mask)
+{
+    return static_cast<size_t>(__builtin_ctz(mask)) / Lanes<Char>::kLaneBits;
+}
+
+// The lowest start p in text with text[p] in first and text[p + probe offset] in each probe's set, no
+// probe farther than span, or kNotFound. Blocks as in Find: the starts left after the whole blocks are
+// tried in one more block that ends at the text's end, and a text too short for that on its first
+// units, in one block, and then one by one on the probes.
 template <typename Char, typename FirstLanes, typename... Probes>
-bool HasStartIn(std::basic_string_view<Char> text, size_t span, const FirstLanes& first, const Probes&... probes)
+size_t FirstStartIn(std::basic_string_view<Char> text, size_t span, const FirstLanes& first, const Probes&... probes)
 {
     using L = Lanes<Char>;
     const size_t n = text.size();
     if (span >= n)
-        return false;
+        return kNotFound;
     const Char* s = text.data();
     if (span + L::kCount <= n) {
         const auto candidates = [&](size_t at) {
@@ -289,27 +309,34 @@ bool HasStartIn(std::basic_string_view<Char> text, size_t span, const FirstLanes
         };
         size_t i = 0;
         for (; i + span + L::kCount <= n; i += L::kCount)
-            if (candidates(i) != 0)
-                return true;
+            if (const unsigned mask = candidates(i); mask != 0)
+                return i + LowestLane<Char>(mask);
         if (i + span >= n)
-            return false;
+            return kNotFound;
         const size_t j = n - span - L::kCount;
-        return (candidates(j) & LanesFrom<Char>(i - j)) != 0;
+        const unsigned mask = candidates(j) & LanesFrom<Char>(i - j);
+        return mask != 0 ? j + LowestLane<Char>(mask) : kNotFound;
     }
     if (L::kCount <= n) {
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(first(Load(s)))) & LanesUpTo<Char>(n - 1 - span) &
                         L::kMaskOfFirstBits;
         for (; mask; mask &= mask - 1) {
-            const size_t p = static_cast<size_t>(__builtin_ctz(mask)) / L::kLaneBits;
+            const size_t p = LowestLane<Char>(mask);
             if ((probes.lanes.Holds(s[p + probes.offset]) && ...))
-                return true;
+                return p;
         }
-        return false;
+        return kNotFound;
     }
     for (size_t p = 0; p + span < n; ++p)
         if (first.Holds(s[p]) && (probes.lanes.Holds(s[p + probes.offset]) && ...))
-            return true;
-    return false;
+            return p;
+    return kNotFound;
+}
+
+template <typename Char, typename FirstLanes, typename... Probes>
+bool HasStartIn(std::basic_string_view<Char> text, size_t span, const FirstLanes& first, const Probes&... probes)
+{
+    return FirstStartIn(text, span, first, probes...) != kNotFound;
 }
 
 template <typename Char, typename FirstLanes, typename LastLanes>
@@ -364,12 +391,14 @@ template <typename Char, typename Firsts, typename Lasts>
 class CPairTest {
 public:
     CPairTest(const Firsts& firsts, const Lasts& lasts, size_t span) : firsts_(firsts), lasts_(lasts), span_(span) {}
-    bool operator()(std::basic_string_view<Char> text) const
+    bool operator()(std::basic_string_view<Char> text) const { return FirstStart(text) != kNotFound; }
+    // The lowest start that the test finds, or kNotFound.
+    size_t FirstStart(std::basic_string_view<Char> text) const
     {
 #if defined(WORDMILL_SIMD_FIND_SSE2)
-        return sse2::HasPairStartIn(text, firsts_, lasts_, span_);
+        return sse2::FirstStartIn(text, span_, firsts_, sse2::Probe<ReadySet<Lasts>>{lasts_, span_});
 #else
-        return plain::HasPairStart(text, firsts_, lasts_, span_);
+        return plain::FirstPairStart(text, firsts_, lasts_, span_);
 #endif
     }
 
@@ -387,13 +416,15 @@ public:
         : firsts_(firsts), middles_(middles), lasts_(lasts), offset_(offset), span_(span)
     {
     }
-    bool operator()(std::basic_string_view<Char> text) const
+    bool operator()(std::basic_string_view<Char> text) const { return FirstStart(text) != kNotFound; }
+    // The lowest start that the test finds, or kNotFound.
+    size_t FirstStart(std::basic_string_view<Char> text) const
     {
 #if defined(WORDMILL_SIMD_FIND_SSE2)
-        return sse2::HasStartIn(text, span_, firsts_, sse2::Probe<ReadySet<Middles>>{middles_, offset_},
-                                sse2::Probe<ReadySet<Lasts>>{lasts_, span_});
+        return sse2::FirstStartIn(text, span_, firsts_, sse2::Probe<ReadySet<Middles>>{middles_, offset_},
+                                  sse2::Probe<ReadySet<Lasts>>{lasts_, span_});
 #else
-        return plain::HasTripleStart(text, firsts_, middles_, offset_, lasts_, span_);
+        return plain::FirstTripleStart(text, firsts_, middles_, offset_, lasts_, span_);
 #endif
     }
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "Wordmill/booleanexpression/SimdFind.h"
+#include "Wordmill/frame/LineScreen.h"
 
 namespace BOOLEANEXPRESSION {
 
@@ -65,6 +66,23 @@ public:
             return starts_->MayHoldAny(text.view());
         const auto units = text.view();
         return std::any_of(few_.begin(), few_.end(), [&](const FewTerm& term) { return term.pair(units); });
+    }
+
+    // Of text that holds many lines: the lowest start of a term's pair that lies whole in text,
+    // text.size() when there is none; each term is looked for only below the answer of the terms
+    // before it, as a pair that reaches farther lies in no line that ends below it. A line of the
+    // text that ends below the answer is one MayHoldAny rejects and CollectCandidates names no term
+    // for: each test finds in the line the starts it finds at the same place in text.
+    // ILineScreen::kNoScreen for the start tables, whose sampled positions depend on where the text
+    // starts.
+    std::size_t FirstCandidate(std::basic_string_view<typename C::CharType> text) const
+    {
+        if (starts_)
+            return ILineScreen::kNoScreen;
+        std::size_t first = text.size();
+        for (const FewTerm& term : few_)
+            first = std::min(first, term.pair.FirstStart(text.substr(0, first)));
+        return first;
     }
 
     // out becomes the numbers of the terms whose start (up to kMaxPrefix units) occurs in text, in
@@ -347,6 +365,17 @@ public:
     }
 
     bool IsUsable() const { return usable_; }
+
+    // Of text that holds many lines, not folded: as CTermPrefilter::FirstCandidate, by these tests.
+    // A line of the text that ends below the answer is one MayHoldAny rejects.
+    std::size_t FirstCandidate(std::basic_string_view<Unit> text) const
+    {
+        std::size_t first = text.size();
+        for (const AnyTest& test : tests_)
+            first = std::min(
+                first, std::visit([&](const auto& units) { return units.FirstStart(text.substr(0, first)); }, test));
+        return first;
+    }
 
     // False only when the fold of text holds none of the search texts.
     bool MayHoldAny(const String& text) const

@@ -110,6 +110,9 @@ public:
     RootW& GetRootW() { return rootW_; }
     const std::shared_ptr<INTERNAL_IFC::IMatchCriteria>& GetCriteria() const { return criteria_; }
     const CStringW& GetExpression() const { return expression_; }
+    bool IsCaseSensitive() const { return caseSensitive_; }
+    // Whether ANSI lines are decided on the UTF-16 tree.
+    bool NarrowLosesText() const { return narrowLosesText_; }
 
 private:
     template <typename Root, typename String, typename Match, typename Rejected>

@@ -9,7 +9,8 @@
 // part in the match: the hits of terms whose operand or group did not hold go, and so do the hits that
 // no NEAR confirmed.
 //
-// The per-line path: a line that does not match costs no allocation and no reference count.
+// The per-line path: a line that does not match costs no allocation and no reference count. As an
+// ILineScreen the engine tells how many lines its root's screens would turn away, before they are cut.
 //
 // Ownership: the engine owns its trees; clones get trees of their own and share the criteria.
 // Threads: one thread at a time.
@@ -19,13 +20,15 @@
 
 #include "Wordmill/booleanexpression/ExpressionOperand.h"
 #include "Wordmill/engine/BooleanExpEngineBase.h"
+#include "Wordmill/frame/LineScreen.h"
 #include "wordmill/BooleanExpEngine.h"
 #include "wordmill/ExpressionEngine.h"
 
 template <typename Kind>
 class CBooleanExpEngineT final
     : public CBooleanExpEngineBase<CBooleanExpEngineT<Kind>, BOOLEANEXPRESSION::CExpressionOperandLine, Kind>,
-      public INTERNAL_IFC::IMultiTermExprEngine {
+      public INTERNAL_IFC::IMultiTermExprEngine,
+      public ILineScreen {
     using Base = CBooleanExpEngineBase<CBooleanExpEngineT<Kind>, BOOLEANEXPRESSION::CExpressionOperandLine, Kind>;
     friend Base;
 
@@ -65,6 +68,22 @@ public:
         if (currentRoot_ == &trees_.GetRootA())
             return trees_.GetRootA().IsActive();
         return trees_.GetRootW().IsActive();
+    }
+
+    // The root's own screens, as it applies them to a line: a line without what they look for is
+    // decided false and leaves the tree as the line before it left it. Until a line has chosen the
+    // current tree the next line would choose it: 0.
+    std::size_t FirstCandidate(std::string_view text) override
+    {
+        if (trees_.GetExpression().IsEmpty() || trees_.NarrowLosesText())
+            return kNoScreen;
+        return currentRoot_ ? trees_.GetRootA().FirstCandidate(text, trees_.IsCaseSensitive()) : 0;
+    }
+    std::size_t FirstCandidate(std::u16string_view text) override
+    {
+        if (trees_.GetExpression().IsEmpty())
+            return kNoScreen;
+        return currentRoot_ ? trees_.GetRootW().FirstCandidate(text, trees_.IsCaseSensitive()) : 0;
     }
 
 private:

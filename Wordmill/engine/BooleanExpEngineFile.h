@@ -23,13 +23,15 @@
 
 #include "Wordmill/booleanexpression/ExpressionOperandFile.h"
 #include "Wordmill/engine/BooleanExpEngineBase.h"
+#include "Wordmill/frame/LineScreen.h"
 #include "wordmill/BooleanExpEngine.h"
 #include "wordmill/ExpressionEngine.h"
 #include "wordmill/LineList.h"
 
 template <typename Kind>
 class CBooleanExpEngineFileT final
-    : public CBooleanExpEngineBase<CBooleanExpEngineFileT<Kind>, BOOLEANEXPRESSION::CExpressionOperandFile, Kind> {
+    : public CBooleanExpEngineBase<CBooleanExpEngineFileT<Kind>, BOOLEANEXPRESSION::CExpressionOperandFile, Kind>,
+      public ILineScreen {
     using Base = CBooleanExpEngineBase<CBooleanExpEngineFileT<Kind>, BOOLEANEXPRESSION::CExpressionOperandFile, Kind>;
     friend Base;
 
@@ -90,6 +92,25 @@ public:
         if (currentRoot_ == &trees_.GetRootA())
             return Continues(trees_.GetRootA());
         return Continues(trees_.GetRootW());
+    }
+
+    // The root's screens of a line without terms. Such a line goes through MatchRejected: with no line
+    // pending, the expired lines and the running position it leaves are read by no later line before
+    // it sets them anew, and a second walk without terms in a row changes nothing; so while no line is
+    // pending the lines below the answer may be left out, and none may while one is.
+    std::size_t FirstCandidate(std::string_view text) override
+    {
+        if (trees_.GetExpression().IsEmpty() || trees_.NarrowLosesText())
+            return kNoScreen;
+        return currentRoot_ && pendingLines_.empty() ? trees_.GetRootA().FirstCandidate(text, trees_.IsCaseSensitive())
+                                                     : 0;
+    }
+    std::size_t FirstCandidate(std::u16string_view text) override
+    {
+        if (trees_.GetExpression().IsEmpty())
+            return kNoScreen;
+        return currentRoot_ && pendingLines_.empty() ? trees_.GetRootW().FirstCandidate(text, trees_.IsCaseSensitive())
+                                                     : 0;
     }
 
 private:

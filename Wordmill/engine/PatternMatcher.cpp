@@ -1,5 +1,7 @@
 #include "Wordmill/engine/PatternMatcher.h"
 
+#include <utility>
+
 #include "Wordmill/engine/EngineFactory.h"
 #include "Wordmill/engine/FileListMgr.h"
 #include "Wordmill/frame/Boundary.h"
@@ -77,6 +79,7 @@ HRESULT CPatternMatcher::SetExpression(const CStringW& expression, bool caseSens
         }
         if (resolvedExpression)
             *resolvedExpression = text;
+        ownEngine_ = true;
         CacheEngineInterfaces();
         return compiled;
     });
@@ -97,6 +100,7 @@ HRESULT CPatternMatcher::Clone(std::shared_ptr<INTERNAL_IFC::IPatternMatcher>* o
             hr = engine_->Clone(&copy->engine_);
             WM_THROW_IF_FAILED(hr, u"Copying expression engine");
         }
+        copy->ownEngine_ = true;
         copy->CacheEngineInterfaces();
         *out = std::move(copy);
         return hr;
@@ -159,9 +163,11 @@ std::shared_ptr<INTERNAL_IFC::IExpressionEngine> CPatternMatcher::PushEngine(
     const std::shared_ptr<INTERNAL_IFC::IExpressionEngine>& engine)
 {
     std::swap(engine_, savedEngine_);
+    savedOwn_ = ownEngine_;
     poppedTracker_.reset();
     // One level only: whatever had been saved before goes.
     engine_ = engine;
+    ownEngine_ = false;
     CacheEngineInterfaces();
     return savedEngine_;
 }
@@ -174,6 +180,7 @@ std::shared_ptr<INTERNAL_IFC::IExpressionEngine> CPatternMatcher::PopEngine()
     auto popped = std::move(engine_);
     engine_ = std::move(savedEngine_);
     savedEngine_.reset();
+    ownEngine_ = std::exchange(savedOwn_, false);
     CacheEngineInterfaces();
     return popped;
 }
@@ -187,6 +194,8 @@ void CPatternMatcher::ReleaseEngines()
     limit_ = nullptr;
     positive_ = nullptr;
     continuing_ = nullptr;
+    screen_ = nullptr;
+    ownEngine_ = savedOwn_ = false;
     matched_ = false;
     tracking_ = false;
 }
@@ -197,4 +206,5 @@ void CPatternMatcher::CacheEngineInterfaces()
     tracker_ = dynamic_cast<INTERNAL_IFC::ITrackFileExprEngine*>(engine_.get());
     positive_ = dynamic_cast<INTERNAL_IFC::ITrackPositiveSearch*>(engine_.get());
     continuing_ = dynamic_cast<IContinuingEngine*>(engine_.get());
+    screen_ = ownEngine_ ? dynamic_cast<ILineScreen*>(engine_.get()) : nullptr;
 }

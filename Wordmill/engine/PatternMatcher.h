@@ -8,12 +8,13 @@
 #include <memory>
 
 #include "Wordmill/engine/ContinuingEngine.h"
+#include "Wordmill/frame/LineScreen.h"
 #include "wordmill/BooleanExpEngine.h"
 #include "wordmill/ExpressionEngine.h"
 #include "wordmill/HostServices.h"
 #include "wordmill/PatternMatcher.h"
 
-class CPatternMatcher final : public INTERNAL_IFC::IPatternMatcher {
+class CPatternMatcher final : public INTERNAL_IFC::IPatternMatcher, public ILineScreenSource {
 public:
     CPatternMatcher(int kind, ULONG flags, const std::shared_ptr<INTERNAL_IFC::IConfigDataMgr>& configuration);
 
@@ -37,6 +38,9 @@ public:
     std::shared_ptr<INTERNAL_IFC::IExpressionEngine> PopEngine() override;
     HRESULT MatchLineAndContinue(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line, bool* more) override;
 
+    // The screen of an engine the matcher made, not of one pushed from outside.
+    ILineScreen* BorrowLineScreen() override { return screen_; }
+
     int GetKind() const { return kind_; }
 
 private:
@@ -54,6 +58,10 @@ private:
     INTERNAL_IFC::ILimitExprEngine* limit_ = nullptr;
     INTERNAL_IFC::ITrackPositiveSearch* positive_ = nullptr;
     IContinuingEngine* continuing_ = nullptr;
+    ILineScreen* screen_ = nullptr;
+    // Whether engine_, and savedEngine_, were made by the matcher (its expression, a clone).
+    bool ownEngine_ = false;
+    bool savedOwn_ = false;
     bool matched_ = false;
     bool tracking_ = false;
     ULONG flags_;

@@ -28,6 +28,8 @@ public:
     bool IsStopped() override { return stop_.load(std::memory_order_relaxed); }
     void SetFileState(int state) override { binary_ = state == INTERNAL_IFC::kFileStateBinary; }
     bool IsCancelled() override { return IsStopped(); }
+    // MatchLine is the matcher's verdict alone.
+    INTERNAL_IFC::IPatternMatcher* BorrowLineMatcher() override { return matcher_.get(); }
 
     // The file last read matched, and was not found to be binary.
     bool Matched() { return !binary_ && matcher_->IsFileMatched(); }

@@ -26,6 +26,7 @@ namespace INTERNAL_IFC {
 
 class IContainerItem;
 class ILineList;
+class IPatternMatcher;
 class ISearchLine;
 
 // The value of IContentSearcher::SetFileState for a file found to be binary.
@@ -79,6 +80,12 @@ public:
     virtual void SetFileState(int /*state*/) {}
     // True: an item whose long lines were delivered in pieces gets a notification.
     virtual bool ReportsWrappedLines() { return false; }
+    // The matcher whose answer MatchLine gives for every line, exactly as
+    // IPatternMatcher::MatchLineAndContinue gives it, with WantsMoreLines answering what that call said
+    // of going on, and nothing else done; borrowed for the item. Null: every line is handed to
+    // MatchLine. A searcher that names its matcher lets the text object leave out lines that the
+    // matcher says could not match.
+    virtual IPatternMatcher* BorrowLineMatcher() { return nullptr; }
 };
 
 }  // namespace INTERNAL_IFC

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -398,6 +399,51 @@ TEST_F(Command, FindsTheSameLinesAsGrep)
         const CommandResult found = Run(ours);
         EXPECT_FALSE(expected.out.empty()) << c.grep.back();
         EXPECT_EQ(found.SortedOutLines(), expected.SortedOutLines()) << c.grep.back();
+    }
+}
+
+// The lines that the matcher rules out are left out only where nothing is kept around a found line:
+// the found lines of a large file are the same as those of the search that keeps a line after each.
+TEST_F(Command, LeavingOutLinesChangesNoFoundLine)
+{
+    // More lines than two reads hold, made by a small congruential generator: the same on every run.
+    constexpr int kLines = 40000;
+    constexpr int kWordsPerLine = 5;
+    constexpr unsigned kMultiplier = 1103515245;
+    constexpr unsigned kIncrement = 12345;
+    constexpr unsigned kRareOneIn = 64;
+    constexpr int kCrLfEvery = 5;
+    constexpr int kEmptyLineEvery = 11;
+    const char* const common[] = {"hay", "stack"};
+    const char* const rare[] = {"needle", "Needle", "pin", "\t", "\x01", "x\x01y"};
+    std::string content;
+    unsigned state = 1;
+    for (int line = 0; line < kLines; ++line) {
+        for (int w = 0; w < kWordsPerLine; ++w) {
+            state = state * kMultiplier + kIncrement;
+            const unsigned pick = state >> 16;
+            content +=
+                pick % kRareOneIn == 0 ? rare[pick / kRareOneIn % std::size(rare)] : common[pick % std::size(common)];
+            content += ' ';
+        }
+        content += line % kCrLfEvery == 0 ? "\r\n" : line % kEmptyLineEvery == 0 ? "\n\n" : "\n";
+    }
+    const CTree own;
+    own.Write("large/lines.txt", content);
+    const std::vector<std::vector<std::string>> searches = {
+        {"needle"}, {"-s", "needle"}, {"needle OR pin"}, {"needle AND NOT pin"}, {"NOT hay"}};
+    for (const auto& search : searches) {
+        auto plain = search;
+        plain.push_back("large");
+        auto around = search;
+        around.insert(around.begin(), {"-A", "1"});
+        around.push_back("large");
+        Lines expected;
+        for (const auto& line : RunCommand(around, own.Root()).OutLines())
+            if (line.rfind("large/lines.txt:", 0) == 0)
+                expected.push_back(line);
+        EXPECT_FALSE(expected.empty()) << search.back();
+        EXPECT_EQ(RunCommand(plain, own.Root()).OutLines(), expected) << search.back();
     }
 }
 

@@ -47,6 +47,10 @@ int NextLineNumber(int lineNumber)
     return lineNumber < INT_MAX ? lineNumber + 1 : INT_MAX;
 }
 
+// A line whose number would reach the largest int is never passed over: that number means none, and
+// the reader of the line is the one to meet it.
+constexpr int kLastPassedNumber = INT_MAX - 1;
+
 template <typename Char>
 bool IsBlank(Char c)
 {
@@ -170,6 +174,7 @@ void CCoreDataInterpreter<Char>::Reset()
     endOfInput_ = false;
     lineNumber_ = 0;
     position_ = 0;
+    lastCleanStart_ = kNotClean;
     Refilled(0);
     script_ = {};
     carry_.clear();
@@ -197,6 +202,7 @@ template <typename Char>
 void CCoreDataInterpreter<Char>::Refilled(int valid)
 {
     valid_ = valid;
+    screenAnswer_ = kNotClean;
     if constexpr (sizeof(Char) == 1) {
         if (byMarks_)
             marks_.Reset(buffer_.get(), static_cast<size_t>(valid));
@@ -349,15 +355,17 @@ HRESULT CCoreDataInterpreter<Char>::FillNextLine(Line& line)
         // record: most lines of plain text cost one scan and one copy.
         typename CDataTranslator<Char>::CleanLine clean;
         while (NextCleanLine(&clean)) {
-            const Char* text = buffer_.get() + position_;
+            const int start = position_;
             position_ += clean.consumed;
             lineNumber_ = NextLineNumber(lineNumber_);
             if (clean.length > 0) {
-                SetText(record, text, clean.length);
+                lastCleanStart_ = start;
+                SetText(record, buffer_.get() + start, clean.length);
                 line.SetLineNumber(lineNumber_);
                 return S_OK;
             }
         }
+        lastCleanStart_ = kNotClean;
         const Cut cut = CutLine(buffer_.get() + position_, valid_ - position_);
         lineNumber_ = AddLines(lineNumber_, cut.lineEnds);
         position_ += cut.consumed;
@@ -379,6 +387,40 @@ HRESULT CCoreDataInterpreter<Char>::FillNextLine(Line& line)
         position_ = 0;
         Refilled(kept + added);
     }
+}
+
+template <typename Char>
+typename CCoreDataInterpreter<Char>::PassedLines CCoreDataInterpreter<Char>::PassScreenedLines(ILineScreen& screen)
+{
+    PassedLines passed;
+    const int start = std::exchange(lastCleanStart_, kNotClean);
+    if (start == kNotClean)
+        return passed;
+    // An answer for text from an earlier start in this buffer that lies at or past this start is the
+    // answer for the text from here too: the screen finds nothing in between.
+    if (screenAnswer_ < start) {
+        const std::basic_string_view<Char> text(buffer_.get() + start, static_cast<size_t>(valid_ - start));
+        const size_t answer = screen.FirstCandidate(text);
+        if (answer == ILineScreen::kNoScreen) {
+            passed.noScreen = true;
+            return passed;
+        }
+        screenAnswer_ = start + static_cast<int>(std::min(answer, text.size()));
+    }
+    typename CDataTranslator<Char>::CleanLine clean;
+    while (position_ < screenAnswer_ && lineNumber_ < kLastPassedNumber && NextCleanLine(&clean)) {
+        if (clean.consumed > screenAnswer_ - position_)
+            break;
+        position_ += clean.consumed;
+        ++lineNumber_;
+        if (clean.length > 0) {
+            ++passed.lines;
+            passed.characters += clean.length;
+            passed.lastNumber = lineNumber_;
+            passed.lastLength = clean.length;
+        }
+    }
+    return passed;
 }
 
 template <typename Char>

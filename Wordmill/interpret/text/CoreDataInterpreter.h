@@ -8,7 +8,8 @@
 // CCoreDataInterpreter<char> serves readers of 8-bit text, CCoreDataInterpreter<WCHAR> readers of
 // UTF-16. A line costs no allocation once the interpreter and the caller's line are warm. A line that
 // needs no translation is copied once, straight from the read buffer into the line's text record;
-// any other is cut in the interpreter's line buffer first.
+// any other is cut in the interpreter's line buffer first. Clean lines that a matcher's screen rules
+// out may be passed over without a record at all (PassScreenedLines).
 //
 // Threads: one thread at a time. The reader is owned (shared) and closed with the interpreter.
 
@@ -18,6 +19,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "Wordmill/frame/LineScreen.h"
 #include "Wordmill/interpret/text/ControlMarks.h"
 #include "Wordmill/interpret/text/DataTranslator.h"
 #include "Wordmill/interpret/text/WideLineMarks.h"
@@ -74,6 +76,26 @@ public:
 
     int GetMaxLineLength() const { return maxLength_; }
 
+    // The lines PassScreenedLines left out, as NextLine would have given them. Empty lines are passed
+    // over too, and counted in the line numbers only.
+    struct PassedLines {
+        int lines = 0;  // with text
+        std::int64_t characters = 0;
+        int lastNumber = 0;  // the number and length of the last line with text, when there is one
+        int lastLength = 0;
+        bool noScreen = false;  // the screen has none for this text: ask no more in this file
+    };
+    // Passes over the lines after the one NextLine gave last that lie, with their line ends, wholly
+    // below the screen's answer for the buffer's text from that line's start on, when that line was
+    // clean (its record was that text's slice); else passes over nothing, as a translated line may
+    // hold what the screen of the buffer's text does not see. It stops at the first line that is not
+    // clean, at the buffer's end, before a line whose number would reach the largest int, and at the
+    // first line not wholly below the answer, making of every line it passes exactly the cut NextLine
+    // would make. The answer is kept until the buffer is refilled, so that the lines between two
+    // candidates cost one screen of the stretch. The screen promises that a line below its answer
+    // would not match and would change nothing.
+    PassedLines PassScreenedLines(ILineScreen& screen);
+
 private:
     struct Settings {
         bool quoteFolding;
@@ -124,6 +146,11 @@ private:
     int lineNumber_ = 0;
     int position_ = 0;
     int valid_ = 0;
+    // Where in the buffer the line NextLine gave last started, when it was clean; kNotClean otherwise.
+    static constexpr int kNotClean = -1;
+    int lastCleanStart_ = kNotClean;
+    // The screen's last answer for this buffer, as an offset into it; kNotClean before any.
+    int screenAnswer_ = kNotClean;
     // Below zero from a reset until the reader's size is asked.
     int binaryThreshold_ = 0;
     std::basic_string<Char> carry_;

@@ -3,13 +3,17 @@
 //
 // A line that does not match costs no allocation and no reference count: it is refilled in a pooled
 // search line, handed on by reference, and pushed to the line manager's ring as a borrowed pointer.
+// Where the searcher's verdict is its matcher's alone and nothing around a line is kept, the lines
+// that the matcher's screen rules out are passed over in the read buffer, never cut into a record.
 
 #include <optional>
+#include <type_traits>
 
 #include "LanguageIds.h"
 #include "LineReading.h"
 #include "TextLibData.h"
 #include "Wordmill/frame/Boundary.h"
+#include "Wordmill/frame/LineScreen.h"
 #include "Wordmill/interpret/text/CoreDataInterpreter.h"
 #include "Wordmill/linelist/LineMgr.h"
 #include "common/TextBufferBuilder.h"
@@ -17,6 +21,7 @@
 #include "wordmill/Error.h"
 #include "wordmill/ItemNotification.h"
 #include "wordmill/LineList.h"
+#include "wordmill/PatternMatcher.h"
 
 namespace {
 
@@ -60,6 +65,8 @@ struct CLineLoop {
 // How the loop reaches its interpreter: through the interface for any interpreter, directly for the
 // core one, so that the calls of every line (the next line, the binary check) need no virtual hop.
 struct CAnyLines {
+    static constexpr bool kPassesLines = false;
+
     IDataInterpreter& interpreter;
     IDataInterpreter3* binaryCheck;
 
@@ -69,12 +76,29 @@ struct CAnyLines {
 
 template <typename Char>
 struct CCoreLines {
+    static constexpr bool kPassesLines = true;
+
     CCoreDataInterpreter<Char>& interpreter;
     bool binaryCheck;
 
     HRESULT NextLine(const std::shared_ptr<ISearchLine>&, CSearchLine& own) { return interpreter.NextLine(own); }
     bool IsBinary() { return binaryCheck && interpreter.IsBinary(); }
+    typename CCoreDataInterpreter<Char>::PassedLines PassScreenedLines(ILineScreen& screen)
+    {
+        return interpreter.PassScreenedLines(screen);
+    }
 };
+
+// The screen of the searcher's matcher, when the line loop may leave out the lines it rules out: the
+// searcher's verdict is the matcher's alone, and a left-out line would change nothing the loop keeps
+// (no lines around found lines, no gathered text). Null otherwise.
+ILineScreen* LineScreenOf(IContentSearcher& searcher, bool plain)
+{
+    if (!plain)
+        return nullptr;
+    auto* source = dynamic_cast<ILineScreenSource*>(searcher.BorrowLineMatcher());
+    return source ? source->BorrowLineScreen() : nullptr;
+}
 
 }  // namespace
 
@@ -105,6 +129,9 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
         linePool_.Prepare(static_cast<size_t>(linesBefore) + static_cast<size_t>(linesAfter) + 1, readAll);
         CLineMgr manager(target, linesBefore, linesAfter, maxLength);
 
+        ILineScreen* screen = LineScreenOf(
+            searcher, linesBefore == 0 && linesAfter == 0 && !builder && IsCoreInterpreter(interpreter.get()));
+
         CLineLoop loop;
         HRESULT hr = S_OK;
         const auto run = [&](auto lines) {
@@ -124,6 +151,7 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
                 const bool nameLine = own.IsFileNameLine();
                 own.SetOffset(loop.characters + kLineBreakLength * (static_cast<LONGLONG>(number) - 1));
                 const bool valid = IsValidLineNumber(number);
+                bool unmatched = false;
 
                 if (builder && !nameLine) {
                     if (hr == S_OK)
@@ -153,6 +181,8 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
                             loop.fileMatched = searcher.IsFileMatched();
                             manager.AddFoundLine(line, loop.columnOffset);
                             linePool_.HandOver(loop.slot);
+                        } else {
+                            unmatched = true;
                         }
                         if (!searcher.WantsMoreLines())
                             loop.stopLine = static_cast<LONGLONG>(number) + linesAfter;
@@ -173,6 +203,24 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
                 }
                 loop.previousNumber = number;
                 loop.previousLength = length;
+
+                // The lines the screen rules out after a line that did not match are left out; the loop
+                // keeps of them what it would have kept of each: their characters, for the offsets of
+                // later lines, and the last one's number and length. The binary check, the searcher's
+                // wishes and the target list stay as that line left them.
+                if constexpr (std::decay_t<decltype(lines)>::kPassesLines) {
+                    if (screen && unmatched && loop.stopLine == kNoStopLine && !loop.binary) {
+                        const auto passed = lines.PassScreenedLines(*screen);
+                        if (passed.noScreen)
+                            screen = nullptr;
+                        if (passed.lines > 0) {
+                            loop.characters += passed.characters;
+                            loop.columnOffset = 0;
+                            loop.previousNumber = passed.lastNumber;
+                            loop.previousLength = passed.lastLength;
+                        }
+                    }
+                }
             }
         };
         if (auto* narrow = AsCoreInterpreter<char>(interpreter.get()))

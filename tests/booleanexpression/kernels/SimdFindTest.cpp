@@ -92,8 +92,59 @@ void CheckPairStartsAgainstThePlainTest()
                 << "text " << t << " span " << span;
             const SIMDFIND::CPairTest<Char, decltype(firsts), decltype(lasts)> ready(firsts, lasts, span);
             ASSERT_EQ(ready(View(text)), expected) << "text " << t << " span " << span;
+            ASSERT_EQ(ready.FirstStart(View(text)), SIMDFIND::plain::FirstPairStart(View(text), firsts, lasts, span))
+                << "text " << t << " span " << span;
         }
     }
+}
+
+// Sparse texts, so that the first start falls anywhere, in the tail block and the short forms too:
+// every length around a few blocks, every span and middle offset.
+template <typename Char>
+void CheckFirstStartsOnSparseText()
+{
+    using View = std::basic_string_view<Char>;
+    using One = SIMDFIND::UnitForms<Char, 1>;
+    constexpr int kTextsPerLength = 12;
+    constexpr size_t kSparseness = 10;
+    const Char a = Char('a');
+    const Char b = Char('b');
+    const Char filler = static_cast<Char>(sizeof(Char) > 1 ? 0x6261 : 'x');
+    // 'a' alone, and 'a' or 'b' in one entry one bit apart (0x61, 0x62 differ in two bits, so 'a' | 'c').
+    const One firsts{{a}, {Char(0)}};
+    const One middles{{Char('c')}, {Char(0x02)}};
+    const One lasts{{b}, {Char(0)}};
+    const std::array<Char, 1> firstUnits{a};
+    const std::array<Char, 2> middleUnits{a, Char('c')};
+    const std::array<Char, 1> lastUnits{b};
+    std::mt19937 random(kSeed);
+    std::uniform_int_distribution<size_t> pick(0, kSparseness);
+    for (size_t length = 0; length <= kMaxTextLength; ++length) {
+        for (int t = 0; t < kTextsPerLength; ++t) {
+            std::basic_string<Char> text(length, filler);
+            for (auto& c : text)
+                c = pick(random) == 0 ? a : pick(random) == 0 ? b : filler;
+            for (size_t span = 0; span <= length + 1; ++span) {
+                const SIMDFIND::CPairTest<Char, One, One> pair(firsts, lasts, span);
+                ASSERT_EQ(pair.FirstStart(View(text)),
+                          SIMDFIND::plain::FirstPairStart(View(text), firstUnits, lastUnits, span))
+                    << "length " << length << " span " << span;
+                for (size_t offset = 0; offset <= span; ++offset) {
+                    const SIMDFIND::CTripleTest<Char, One, One, One> triple(firsts, middles, offset, lasts, span);
+                    ASSERT_EQ(
+                        triple.FirstStart(View(text)),
+                        SIMDFIND::plain::FirstTripleStart(View(text), firstUnits, middleUnits, offset, lastUnits, span))
+                        << "length " << length << " span " << span << " offset " << offset;
+                }
+            }
+        }
+    }
+}
+
+TEST(SimdFind, FirstStartsAgreeWithThePlainTestOnSparseTextInBothWidths)
+{
+    CheckFirstStartsOnSparseText<char>();
+    CheckFirstStartsOnSparseText<char16_t>();
 }
 
 // Entries of one unit or of two units one bit apart, the bit chosen to pair units of the alphabet and
@@ -135,6 +186,10 @@ void CheckFormsAgainstTheirUnits()
                 const SIMDFIND::CTripleTest<Char, decltype(firsts), decltype(middles), decltype(lasts)> ready(
                     firsts, middles, offset, lasts, span);
                 ASSERT_EQ(ready(View(text)), expected) << "text " << t << " span " << span << " offset " << offset;
+                ASSERT_EQ(
+                    ready.FirstStart(View(text)),
+                    SIMDFIND::plain::FirstTripleStart(View(text), firstUnits, middleUnits, offset, lastUnits, span))
+                    << "text " << t << " span " << span << " offset " << offset;
                 ASSERT_EQ(SIMDFIND::plain::HasTripleStart(View(text), firsts, middles, offset, lasts, span), expected)
                     << "text " << t << " span " << span << " offset " << offset;
             }

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <span>
+#include <string_view>
 
 #include "Wordmill/interpret/text/CoreDataInterpreter.h"
 #include "Wordmill/interpret/text/DataInterpreterReaderDBCS.h"
@@ -598,6 +600,118 @@ TEST(CoreDataInterpreter, NarrowLinesAgreeWithWideLinesUnderEveryLineEndChoice)
                 ASSERT_EQ(actual.lines[i], expected.lines[i]) << label << ", line " << i;
             EXPECT_EQ(actual.endNumber, expected.endNumber) << label;
         }
+}
+
+}  // namespace
+
+namespace {
+
+// Finds the first place where its word starts, and counts how often it was asked.
+class WordScreen final : public ILineScreen {
+public:
+    explicit WordScreen(std::u16string word) : word_(std::move(word)), narrow_(word_.begin(), word_.end()) {}
+    size_t FirstCandidate(std::string_view text) override { return Find(text, std::string_view(narrow_)); }
+    size_t FirstCandidate(std::u16string_view text) override { return Find(text, std::u16string_view(word_)); }
+    int asked = 0;
+
+private:
+    template <typename View>
+    size_t Find(View text, View word)
+    {
+        ++asked;
+        return word.empty() ? text.size() : std::min(text.find(word), text.size());
+    }
+    std::u16string word_;
+    std::string narrow_;
+};
+
+struct PassStep {
+    int lines;
+    int lastNumber;
+    std::u16string next;  // the line NextLine gives after the pass
+    int nextNumber;
+};
+
+template <typename Char>
+std::vector<PassStep> PassThrough(const std::u16string& text, const std::u16string& word, int firstNumber, int* asked)
+{
+    CCoreDataInterpreter<Char> interpreter(MakeConfig(kDefaultMaxLineLength));
+    if constexpr (sizeof(Char) == 1) {
+        Bytes bytes(text.begin(), text.end());
+        interpreter.SetReader(std::make_shared<CDataInterpreterReaderRaw>(MakeStream(bytes)));
+    } else {
+        interpreter.SetReader(std::make_shared<CDataInterpreterReaderStringW>(CStringW(text)));
+    }
+    EXPECT_EQ(interpreter.Open(CStringW()), S_OK);
+    EXPECT_EQ(interpreter.GotoRestorePoint(std::make_shared<CRestorePoint>(0, 0, firstNumber)), S_OK);
+    CSearchLine line(false);
+    WordScreen screen(word);
+    std::vector<PassStep> steps;
+    EXPECT_EQ(interpreter.NextLine(line), S_OK);
+    for (;;) {
+        const auto passed = interpreter.PassScreenedLines(screen);
+        // Every line passed over holds one letter.
+        EXPECT_EQ(passed.characters, passed.lines);
+        const HRESULT hr = interpreter.NextLine(line);
+        steps.push_back({passed.lines, passed.lines > 0 ? passed.lastNumber : 0,
+                         hr == S_OK ? line.TextRecord().GetWideText().str() : u"(end)", line.GetLineNumber()});
+        if (hr != S_OK)
+            break;
+    }
+    *asked = screen.asked;
+    return steps;
+}
+
+// The interpreter passes over the clean lines below the screen's answer with the numbers NextLine
+// would give them, stops at a line it would translate and passes nothing after it, asks the screen
+// once for a stretch, and never passes a line whose number would reach the largest int.
+TEST(CoreDataInterpreter, PassesOverTheCleanLinesBelowTheScreensAnswer)
+{
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::u16string word;
+        int firstNumber;
+        std::vector<PassStep> steps;
+        int asked;
+    };
+    const Case cases[] = {
+        // The source's end adds a line end of its own: the last number is one more.
+        {"to a translated line",
+         u"a\nb\n\nc\nx\x01y\nd\ne\n",
+         u"",
+         0,
+         {{2, 4, u"x y", 5}, {0, 0, u"d", 6}, {1, 7, u"(end)", 8}},
+         1},
+        {"to the candidate",
+         u"a\nb\n\nc\nd\nc\n",
+         u"c",
+         0,
+         {{1, 2, u"c", 4}, {0, 0, u"d", 5}, {0, 0, u"c", 6}, {0, 0, u"(end)", 7}},
+         2},
+        {"to the largest int",
+         u"a\nb\nc\nd\ne\n",
+         u"",
+         INT_MAX - 4,
+         {{2, INT_MAX - 1, u"d", INT_MAX}, {0, 0, u"e", INT_MAX}, {0, 0, u"(end)", INT_MAX}},
+         1},
+    };
+    for (const Case& c : cases) {
+        for (const bool narrow : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (narrow ? ", narrow" : ", wide"));
+            int asked = 0;
+            const auto steps = narrow ? PassThrough<char>(c.text, c.word, c.firstNumber, &asked)
+                                      : PassThrough<WCHAR>(c.text, c.word, c.firstNumber, &asked);
+            ASSERT_EQ(steps.size(), c.steps.size());
+            for (size_t i = 0; i < steps.size(); ++i) {
+                EXPECT_EQ(steps[i].lines, c.steps[i].lines) << i;
+                EXPECT_EQ(steps[i].lastNumber, c.steps[i].lastNumber) << i;
+                EXPECT_EQ(steps[i].next, c.steps[i].next) << i;
+                EXPECT_EQ(steps[i].nextNumber, c.steps[i].nextNumber) << i;
+            }
+            EXPECT_EQ(asked, c.asked);
+        }
+    }
 }
 
 }  // namespace
