@@ -4,6 +4,7 @@
 // line costs a bit search instead of a vector loop of its own. SSE2 where the compiler offers it, a
 // plain loop otherwise; both forms stay callable so that tests can hold one against the other.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -121,7 +122,100 @@ public:
         return (marks_[at / TEXTSCAN::kMarkBlock].lineFeeds >> (at % TEXTSCAN::kMarkBlock) & 1) != 0;
     }
 
+    // The lines from a line's start on that each end with a LF below limit, hold no other control
+    // character and are shorter than longest: the line cutter's clean lines, as NextCleanLine finds
+    // them one by one, counted a block of marks at a time.
+    struct LineFeedRun {
+        static constexpr size_t kNone = static_cast<size_t>(-1);
+        size_t end = 0;              // after the last LF passed
+        size_t lines = 0;            // the LFs passed, one a line, empty lines too
+        size_t textLines = 0;        // of those lines, the ones with text
+        size_t lastText = kNone;     // the LF that ends the last line with text; kNone when none has
+        size_t linesToLastText = 0;  // the LFs passed up to that one, itself included
+    };
+    // longest is more than a block, so that only the first LF of a block can end a line too long.
+    LineFeedRun PassLineFeeds(size_t from, size_t limit, size_t longest) const
+    {
+        LineFeedRun run;
+        run.end = from;
+        limit = std::min(limit, size_);
+        if (from >= limit)
+            return run;
+        const size_t firstBlock = from / TEXTSCAN::kMarkBlock;
+        const size_t lastBlock = (limit - 1) / TEXTSCAN::kMarkBlock;
+        size_t end = from;
+        size_t lines = 0;
+        size_t textLines = 0;
+        // The block of the last LF that ends a line with text, its LFs up to that one, and the lines
+        // before the block.
+        size_t textBlock = 0;
+        std::uint64_t textFeeds = 0;
+        size_t linesBeforeText = 0;
+        // Bit 0 of a block stands for a line start when the block before ended with a LF passed.
+        std::uint64_t carried = std::uint64_t{1} << (from % TEXTSCAN::kMarkBlock);
+        std::uint64_t window = ~std::uint64_t{0} << (from % TEXTSCAN::kMarkBlock);
+        for (size_t block = firstBlock;; ++block, window = ~std::uint64_t{0}) {
+            const size_t base = block * TEXTSCAN::kMarkBlock;
+            bool last = block == lastBlock;
+            if (last && limit - base < TEXTSCAN::kMarkBlock)
+                window &= (std::uint64_t{1} << (limit - base)) - 1;
+            const TEXTSCAN::BlockMarks& marks = marks_[block];
+            if (const std::uint64_t others = marks.controls & ~marks.lineFeeds & window; others != 0) {
+                window &= (others & (~others + 1)) - 1;
+                last = true;
+            }
+            const std::uint64_t feeds = marks.lineFeeds & window;
+            // The line that runs on into this block must end before it grows too long.
+            const size_t lineEnd =
+                feeds == 0 ? base + TEXTSCAN::kMarkBlock : base + static_cast<size_t>(std::countr_zero(feeds));
+            if (lineEnd - end >= longest)
+                break;
+            if (feeds != 0) {
+                if (const std::uint64_t textEnds = feeds & ~((feeds << 1) | carried); textEnds != 0) {
+                    textBlock = block;
+                    textFeeds = feeds & (~std::uint64_t{0} >> (std::countl_zero(textEnds)));
+                    linesBeforeText = lines;
+                    textLines += BitCount(textEnds);
+                }
+                lines += BitCount(feeds);
+                end = base + static_cast<size_t>(std::bit_width(feeds));
+            }
+            carried = feeds >> (TEXTSCAN::kMarkBlock - 1);
+            if (last)
+                break;
+        }
+        run.end = end;
+        run.lines = lines;
+        run.textLines = textLines;
+        if (textFeeds != 0) {
+            run.lastText = textBlock * TEXTSCAN::kMarkBlock + static_cast<size_t>(std::bit_width(textFeeds)) - 1;
+            run.linesToLastText = linesBeforeText + BitCount(textFeeds);
+        }
+        return run;
+    }
+
+    // The start of the line that the LF at lineFeed ends, no lower than from.
+    size_t LineStart(size_t lineFeed, size_t from) const
+    {
+        size_t block = lineFeed / TEXTSCAN::kMarkBlock;
+        std::uint64_t feeds = marks_[block].lineFeeds & ((std::uint64_t{1} << (lineFeed % TEXTSCAN::kMarkBlock)) - 1);
+        while (feeds == 0 && block * TEXTSCAN::kMarkBlock > from)
+            feeds = marks_[--block].lineFeeds;
+        const size_t start =
+            feeds == 0 ? from : block * TEXTSCAN::kMarkBlock + static_cast<size_t>(std::bit_width(feeds));
+        return std::max(start, from);
+    }
+
 private:
+    // A count of set bits that needs no instruction the baseline target lacks.
+    static size_t BitCount(std::uint64_t bits)
+    {
+        bits -= (bits >> 1) & 0x5555555555555555u;
+        bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+        bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+        return static_cast<size_t>((bits * 0x0101010101010101u) >> 56);
+    }
+
     size_t size_ = 0;
     std::vector<TEXTSCAN::BlockMarks> marks_;
 };

@@ -407,6 +407,28 @@ typename CCoreDataInterpreter<Char>::PassedLines CCoreDataInterpreter<Char>::Pas
         }
         screenAnswer_ = start + static_cast<int>(std::min(answer, text.size()));
     }
+    if constexpr (sizeof(Char) == 1) {
+        // Lines that end with a LF and hold no other control character are counted a block of marks
+        // at a time; the rest, from the first other line end on, one by one below.
+        if (byMarks_ && lfEndsLine_ && lineLimit_ > static_cast<int>(TEXTSCAN::kMarkBlock) && carry_.empty() &&
+            !carryEndsKept_) {
+            const auto from = static_cast<size_t>(position_);
+            const auto run = marks_.PassLineFeeds(from, static_cast<size_t>(std::max(screenAnswer_, position_)),
+                                                  static_cast<size_t>(lineLimit_));
+            // A run that would reach the last number is left to the line by line pass, which stops there.
+            if (run.lines > 0 && lineNumber_ < kLastPassedNumber &&
+                run.lines < static_cast<size_t>(kLastPassedNumber - lineNumber_)) {
+                if (run.lastText != run.kNone) {
+                    passed.lines = static_cast<int>(run.textLines);
+                    passed.lastNumber = lineNumber_ + static_cast<int>(run.linesToLastText);
+                    passed.lastLength = static_cast<int>(run.lastText - marks_.LineStart(run.lastText, from));
+                }
+                passed.characters = static_cast<std::int64_t>(run.end - from - run.lines);
+                lineNumber_ += static_cast<int>(run.lines);
+                position_ = static_cast<int>(run.end);
+            }
+        }
+    }
     typename CDataTranslator<Char>::CleanLine clean;
     while (position_ < screenAnswer_ && lineNumber_ < kLastPassedNumber && NextCleanLine(&clean)) {
         if (clean.consumed > screenAnswer_ - position_)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "Wordmill/interpret/text/ControlMarks.h"
@@ -140,6 +141,47 @@ TEST(TextScan, ControlMarksAgreeWithPlainLoop)
             if (from < size) {
                 ASSERT_EQ(marks.IsLineFeed(from), bytes[from] == '\n') << round << " " << from;
             }
+        }
+    }
+}
+
+// The block pass over LF-ended lines counts what a line by line walk counts: it stops at another
+// control character, at the limit, and before a line as long as the longest, from every start.
+TEST(TextScan, LineFeedPassAgreesWithLineByLineWalk)
+{
+    std::mt19937 random(7);
+    CControlMarks marks;
+    for (int round = 0; round < 60; ++round) {
+        const size_t size = 1 + static_cast<size_t>(random() % 700);
+        // Mostly short lines, some empty ones in a row, now and then a CR or another control.
+        const std::vector<char> rare =
+            round % 2 ? std::vector<char>{'\n'} : std::vector<char>{'\n', '\n', '\r', '\x01'};
+        const auto bytes = RandomUnits<char>(random, size, rare, round % 3 == 0 ? 3 : 15);
+        marks.Reset(bytes.data(), size);
+        const size_t longest = TEXTSCAN::kMarkBlock + 1 + static_cast<size_t>(random() % 100);
+        for (size_t from = 0; from < size; from += 1 + random() % 5) {
+            const size_t limit = from + static_cast<size_t>(random() % (size - from + 2));
+            CControlMarks::LineFeedRun expected;
+            expected.end = from;
+            for (size_t at = marks.Next(expected.end);
+                 at < std::min(limit, size) && bytes[at] == '\n' && at - expected.end < longest;
+                 at = marks.Next(expected.end)) {
+                ++expected.lines;
+                if (at > expected.end) {
+                    ++expected.textLines;
+                    expected.lastText = at;
+                    expected.linesToLastText = expected.lines;
+                    ASSERT_EQ(marks.LineStart(at, from), expected.end);
+                }
+                expected.end = at + 1;
+            }
+            const auto run = marks.PassLineFeeds(from, limit, longest);
+            const auto where = std::to_string(round) + " " + std::to_string(from) + " " + std::to_string(limit);
+            ASSERT_EQ(run.end, expected.end) << where;
+            ASSERT_EQ(run.lines, expected.lines) << where;
+            ASSERT_EQ(run.textLines, expected.textLines) << where;
+            ASSERT_EQ(run.lastText, expected.lastText) << where;
+            ASSERT_EQ(run.linesToLastText, expected.linesToLastText) << where;
         }
     }
 }
