@@ -176,8 +176,9 @@ TEST_F(PolicyTest, AnEntryThatCannotDecideRefuses)
         EXPECT_TRUE(FAILED(mgr.CheckPathPolicy(tree_.Path("allowed"))));
     }
     // An entry whose matching gives up on a path refuses that path. The last letter is a set: a path
-    // without a letter that every match holds is answered before the matcher runs.
-    const ScopedHives hives(PolicyHive(std::nullopt, u"(a+)+[b]"));
+    // without a letter that every match holds is answered before the matcher runs. It is one that no
+    // temporary folder's name holds, so that the tree's own path never completes a match.
+    const ScopedHives hives(PolicyHive(std::nullopt, u"(a+)+[!]"));
     const LogCapture log;
     EXPECT_EQ(CreateResult(tree_.Path("allowed")), S_OK);
     EXPECT_EQ(CreateResult(tree_.Path(std::string(30, 'a') + "c")), kPathRefusedByPolicy);

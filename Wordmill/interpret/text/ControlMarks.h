@@ -89,8 +89,15 @@ public:
         const size_t whole = size / TEXTSCAN::kMarkBlock;
         const size_t blocks = whole + (size % TEXTSCAN::kMarkBlock != 0 ? 1 : 0);
         marks_.resize(blocks);
-        for (size_t block = 0; block < whole; ++block)
+        // The longest run of whole blocks without a LF: a line of the stretch is shorter than it
+        // and two blocks more.
+        size_t run = 0;
+        longestRunWithoutLf_ = 0;
+        for (size_t block = 0; block < whole; ++block) {
             marks_[block] = TEXTSCAN::MarkBlock(text + block * TEXTSCAN::kMarkBlock);
+            run = marks_[block].lineFeeds == 0 ? run + 1 : 0;
+            longestRunWithoutLf_ = std::max(longestRunWithoutLf_, run);
+        }
         if (whole < blocks) {
             // The last block is short: it is read from a copy padded with blanks, so that nothing past
             // the text is read or marked.
@@ -133,65 +140,74 @@ public:
         size_t lastText = kNone;     // the LF that ends the last line with text; kNone when none has
         size_t linesToLastText = 0;  // the LFs passed up to that one, itself included
     };
-    // longest is more than a block, so that only the first LF of a block can end a line too long.
+    // longest is more than a block. Over a stretch whose lines may be that long the run is empty: the
+    // lines are left to the line by line walk.
     LineFeedRun PassLineFeeds(size_t from, size_t limit, size_t longest) const
     {
         LineFeedRun run;
         run.end = from;
         limit = std::min(limit, size_);
-        if (from >= limit)
+        if (from >= limit || (longestRunWithoutLf_ + 2) * TEXTSCAN::kMarkBlock >= longest)
             return run;
+        // The run stops at the first other control character.
         const size_t firstBlock = from / TEXTSCAN::kMarkBlock;
-        const size_t lastBlock = (limit - 1) / TEXTSCAN::kMarkBlock;
-        size_t end = from;
-        size_t lines = 0;
-        size_t textLines = 0;
-        // The block of the last LF that ends a line with text, its LFs up to that one, and the lines
-        // before the block.
-        size_t textBlock = 0;
-        std::uint64_t textFeeds = 0;
-        size_t linesBeforeText = 0;
-        // Bit 0 of a block stands for a line start when the block before ended with a LF passed.
-        std::uint64_t carried = std::uint64_t{1} << (from % TEXTSCAN::kMarkBlock);
+        const size_t limitBlock = (limit - 1) / TEXTSCAN::kMarkBlock;
         std::uint64_t window = ~std::uint64_t{0} << (from % TEXTSCAN::kMarkBlock);
-        for (size_t block = firstBlock;; ++block, window = ~std::uint64_t{0}) {
-            const size_t base = block * TEXTSCAN::kMarkBlock;
-            bool last = block == lastBlock;
-            if (last && limit - base < TEXTSCAN::kMarkBlock)
-                window &= (std::uint64_t{1} << (limit - base)) - 1;
+        for (size_t block = firstBlock; block <= limitBlock; ++block, window = ~std::uint64_t{0}) {
             const TEXTSCAN::BlockMarks& marks = marks_[block];
             if (const std::uint64_t others = marks.controls & ~marks.lineFeeds & window; others != 0) {
-                window &= (others & (~others + 1)) - 1;
-                last = true;
-            }
-            const std::uint64_t feeds = marks.lineFeeds & window;
-            // The line that runs on into this block must end before it grows too long.
-            const size_t lineEnd =
-                feeds == 0 ? base + TEXTSCAN::kMarkBlock : base + static_cast<size_t>(std::countr_zero(feeds));
-            if (lineEnd - end >= longest)
+                limit = std::min(limit, block * TEXTSCAN::kMarkBlock + static_cast<size_t>(std::countr_zero(others)));
                 break;
-            if (feeds != 0) {
-                if (const std::uint64_t textEnds = feeds & ~((feeds << 1) | carried); textEnds != 0) {
-                    textBlock = block;
-                    textFeeds = feeds & (~std::uint64_t{0} >> (std::countl_zero(textEnds)));
-                    linesBeforeText = lines;
-                    textLines += BitCount(textEnds);
-                }
-                lines += BitCount(feeds);
-                end = base + static_cast<size_t>(std::bit_width(feeds));
             }
-            carried = feeds >> (TEXTSCAN::kMarkBlock - 1);
-            if (last)
-                break;
         }
-        run.end = end;
+        // It ends with the last LF below that.
+        const size_t last = LastLineFeedBelow(limit, from);
+        if (last == LineFeedRun::kNone)
+            return run;
+        run.end = last + 1;
+        // Every LF up to it ends a line; one right after a LF, or at from, an empty one.
+        const size_t lastBlock = last / TEXTSCAN::kMarkBlock;
+        const std::uint64_t upToLast = ~std::uint64_t{0} >> (TEXTSCAN::kMarkBlock - 1 - last % TEXTSCAN::kMarkBlock);
+        std::uint64_t carried = std::uint64_t{1} << (from % TEXTSCAN::kMarkBlock);
+        window = ~std::uint64_t{0} << (from % TEXTSCAN::kMarkBlock);
+        size_t lines = 0;
+        size_t empty = 0;
+        for (size_t block = firstBlock; block <= lastBlock; ++block, window = ~std::uint64_t{0}) {
+            std::uint64_t feeds = marks_[block].lineFeeds & window;
+            if (block == lastBlock)
+                feeds &= upToLast;
+            lines += BitCount(feeds);
+            empty += BitCount(feeds & ((feeds << 1) | carried));
+            carried = feeds >> (TEXTSCAN::kMarkBlock - 1);
+        }
         run.lines = lines;
-        run.textLines = textLines;
-        if (textFeeds != 0) {
-            run.lastText = textBlock * TEXTSCAN::kMarkBlock + static_cast<size_t>(std::bit_width(textFeeds)) - 1;
-            run.linesToLastText = linesBeforeText + BitCount(textFeeds);
+        run.textLines = lines - empty;
+        // The last line with text ends at the last LF that has no LF right before it, above from.
+        size_t text = last;
+        while (text > from && IsLineFeed(text - 1))
+            --text;
+        if (text > from) {
+            run.lastText = text;
+            run.linesToLastText = lines - (last - text);
         }
         return run;
+    }
+
+    // The last LF at or after from and below limit; kNone when there is none.
+    size_t LastLineFeedBelow(size_t limit, size_t from) const
+    {
+        if (limit <= from)
+            return LineFeedRun::kNone;
+        size_t block = (limit - 1) / TEXTSCAN::kMarkBlock;
+        std::uint64_t feeds = marks_[block].lineFeeds &
+                              (~std::uint64_t{0} >> (TEXTSCAN::kMarkBlock - 1 - (limit - 1) % TEXTSCAN::kMarkBlock));
+        const size_t firstBlock = from / TEXTSCAN::kMarkBlock;
+        while (feeds == 0 && block > firstBlock)
+            feeds = marks_[--block].lineFeeds;
+        if (block == firstBlock)
+            feeds &= ~std::uint64_t{0} << (from % TEXTSCAN::kMarkBlock);
+        return feeds == 0 ? LineFeedRun::kNone
+                          : block * TEXTSCAN::kMarkBlock + static_cast<size_t>(std::bit_width(feeds)) - 1;
     }
 
     // The start of the line that the LF at lineFeed ends, no lower than from.
@@ -217,5 +233,6 @@ private:
     }
 
     size_t size_ = 0;
+    size_t longestRunWithoutLf_ = 0;
     std::vector<TEXTSCAN::BlockMarks> marks_;
 };

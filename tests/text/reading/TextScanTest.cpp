@@ -146,19 +146,23 @@ TEST(TextScan, ControlMarksAgreeWithPlainLoop)
 }
 
 // The block pass over LF-ended lines counts what a line by line walk counts: it stops at another
-// control character, at the limit, and before a line as long as the longest, from every start.
+// control character and at the limit, from every start. Over a stretch that may hold a line as long
+// as the longest it passes nothing, and the walk, which stops before that line, goes alone.
 TEST(TextScan, LineFeedPassAgreesWithLineByLineWalk)
 {
     std::mt19937 random(7);
     CControlMarks marks;
     for (int round = 0; round < 60; ++round) {
         const size_t size = 1 + static_cast<size_t>(random() % 700);
-        // Mostly short lines, some empty ones in a row, now and then a CR or another control.
+        // Short lines, or many empty ones in a row; now and then a CR or another control.
         const std::vector<char> rare =
             round % 2 ? std::vector<char>{'\n'} : std::vector<char>{'\n', '\n', '\r', '\x01'};
-        const auto bytes = RandomUnits<char>(random, size, rare, round % 3 == 0 ? 3 : 15);
+        const auto bytes = RandomUnits<char>(random, size, rare, round % 3 == 0 ? 3 : round % 3 == 1 ? 15 : 60);
         marks.Reset(bytes.data(), size);
-        const size_t longest = TEXTSCAN::kMarkBlock + 1 + static_cast<size_t>(random() % 100);
+        // Longer than the stretch and two blocks, or perhaps not longer than a line of it.
+        const bool surelyLonger = round % 2 != 0;
+        const size_t longest =
+            surelyLonger ? 16 * TEXTSCAN::kMarkBlock : TEXTSCAN::kMarkBlock + 1 + static_cast<size_t>(random() % 100);
         for (size_t from = 0; from < size; from += 1 + random() % 5) {
             const size_t limit = from + static_cast<size_t>(random() % (size - from + 2));
             CControlMarks::LineFeedRun expected;
@@ -177,6 +181,10 @@ TEST(TextScan, LineFeedPassAgreesWithLineByLineWalk)
             }
             const auto run = marks.PassLineFeeds(from, limit, longest);
             const auto where = std::to_string(round) + " " + std::to_string(from) + " " + std::to_string(limit);
+            if (run.lines == 0 && !surelyLonger) {
+                ASSERT_EQ(run.end, from) << where;
+                continue;
+            }
             ASSERT_EQ(run.end, expected.end) << where;
             ASSERT_EQ(run.lines, expected.lines) << where;
             ASSERT_EQ(run.textLines, expected.textLines) << where;
