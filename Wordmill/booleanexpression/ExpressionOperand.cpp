@@ -198,6 +198,9 @@ template <typename Mode, typename Derived>
 auto CExpressionOperand<Mode, Derived>::TakeChildren() -> std::vector<ChildPtr>
 {
     compositeChild_ = containsNear_ = hasOr_ = conditionedChild_ = false;
+    // What the node learnt of its old children goes with them: a node filled again, as a root is
+    // when its engine takes a new expression, builds its screens anew at its next line.
+    static_cast<Derived&>(*this).ForgetScreens();
     return std::exchange(children_, {});
 }
 

@@ -136,6 +136,22 @@ public:
     // decided false without the fold, as Evaluate would decide it, and then the children know it as
     // after Evaluate. False: the text is to be folded and evaluated.
     bool RejectsUnfolded(const String& text);
+    // The screens and what the walk learnt of the children, forgotten when the children are taken.
+    void ForgetScreens()
+    {
+        prefilter_.reset();
+        prefilterChecked_ = false;
+        lead_.reset();
+        foldScreen_.reset();
+        foldScreenChecked_ = false;
+        withoutTerms_ = {};
+        anyOfTerms_ = false;
+        raised_.clear();
+        allRaised_ = true;
+        candidates_.clear();
+        nearLookedAt_ = nullptr;
+        near_ = nullptr;
+    }
     // Of text that holds many lines, each followed by its line end, not folded: an offset such that a
     // line of it that ends below it, handed to Evaluate (caseSensitive) or first to RejectsUnfolded,
     // is decided false by the screens those calls start with, and leaves the node as the line before

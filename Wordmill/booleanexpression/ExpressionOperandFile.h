@@ -82,6 +82,13 @@ public:
         walkedWithoutTerms_ = false;
         return Base::SetRawResult(result);
     }
+    // The screens, forgotten when the children are taken.
+    void ForgetScreens()
+    {
+        screens_.reset();
+        screensChecked_ = false;
+        walkedWithoutTerms_ = false;
+    }
 
 private:
     // The walk over the children that Evaluate makes; evaluate asks one child about the line.

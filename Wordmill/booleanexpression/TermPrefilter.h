@@ -31,6 +31,29 @@
 
 namespace BOOLEANEXPRESSION {
 
+// The answer of first, a screen of a stretch of many lines that gives the start of a pair such that
+// none lies whole below it (the stretch's size for none), for text: asked of the text's first
+// kFirstWindow units, then of kWindowGrowth times as many, until it finds something below the end of
+// what it was asked of, or was asked of the whole text. An answer found in a prefix holds for the
+// text: a pair that reaches past the prefix lies in no line that ends below the answer. Asking in
+// windows keeps the cost to a few times the distance to the answer, which the line loop asks for
+// again after every line that holds a mere candidate, and a stretch without one costs a third more
+// than one scan of it. A screen of one test scans only up to its answer anyway: it is asked of the
+// whole text at once (tests is the number of tests first makes).
+inline constexpr std::size_t kFirstWindow = 256;
+inline constexpr std::size_t kWindowGrowth = 4;
+
+template <typename Char, typename First>
+std::size_t FirstCandidateByWindows(std::basic_string_view<Char> text, std::size_t tests, First&& first)
+{
+    if (tests <= 1)
+        return first(text);
+    for (std::size_t window = kFirstWindow; window < text.size(); window *= kWindowGrowth)
+        if (const std::size_t answer = first(text.substr(0, window)); answer < window)
+            return answer;
+    return first(text);
+}
+
 template <typename C>
 class CTermPrefilter final {
 public:
@@ -68,21 +91,21 @@ public:
         return std::any_of(few_.begin(), few_.end(), [&](const FewTerm& term) { return term.pair(units); });
     }
 
-    // Of text that holds many lines: the lowest start of a term's pair that lies whole in text,
-    // text.size() when there is none; each term is looked for only below the answer of the terms
-    // before it, as a pair that reaches farther lies in no line that ends below it. A line of the
-    // text that ends below the answer is one MayHoldAny rejects and CollectCandidates names no term
-    // for: each test finds in the line the starts it finds at the same place in text.
-    // ILineScreen::kNoScreen for the start tables, whose sampled positions depend on where the text
-    // starts.
+    // Of text that holds many lines: the start of a term's pair such that no term's pair lies whole
+    // below it, text.size() when there is none (FirstCandidateByWindows). A line of the text that
+    // ends below the answer is one MayHoldAny rejects and CollectCandidates names no term for: each
+    // test finds in the line the starts it finds at the same place in text. ILineScreen::kNoScreen
+    // for the start tables, whose sampled positions depend on where the text starts.
     std::size_t FirstCandidate(std::basic_string_view<typename C::CharType> text) const
     {
         if (starts_)
             return ILineScreen::kNoScreen;
-        std::size_t first = text.size();
-        for (const FewTerm& term : few_)
-            first = std::min(first, term.pair.FirstStart(text.substr(0, first)));
-        return first;
+        return FirstCandidateByWindows(text, few_.size(), [&](auto window) {
+            std::size_t first = window.size();
+            for (const FewTerm& term : few_)
+                first = std::min(first, term.pair.FirstStart(window.substr(0, first)));
+            return first;
+        });
     }
 
     // out becomes the numbers of the terms whose start (up to kMaxPrefix units) occurs in text, in
@@ -370,11 +393,14 @@ public:
     // A line of the text that ends below the answer is one MayHoldAny rejects.
     std::size_t FirstCandidate(std::basic_string_view<Unit> text) const
     {
-        std::size_t first = text.size();
-        for (const AnyTest& test : tests_)
-            first = std::min(
-                first, std::visit([&](const auto& units) { return units.FirstStart(text.substr(0, first)); }, test));
-        return first;
+        return FirstCandidateByWindows(text, tests_.size(), [&](std::basic_string_view<Unit> window) {
+            std::size_t first = window.size();
+            for (const AnyTest& test : tests_)
+                first = std::min(
+                    first,
+                    std::visit([&](const auto& units) { return units.FirstStart(window.substr(0, first)); }, test));
+            return first;
+        });
     }
 
     // False only when the fold of text holds none of the search texts.

@@ -10,7 +10,8 @@
 // no NEAR confirmed.
 //
 // The per-line path: a line that does not match costs no allocation and no reference count. As an
-// ILineScreen the engine tells how many lines its root's screens would turn away, before they are cut.
+// ILineScreen the engine tells below which offset of many lines, before they are cut, its root's
+// screens turn every line away.
 //
 // Ownership: the engine owns its trees; clones get trees of their own and share the criteria.
 // Threads: one thread at a time.

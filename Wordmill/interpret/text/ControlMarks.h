@@ -136,7 +136,6 @@ public:
         static constexpr size_t kNone = static_cast<size_t>(-1);
         size_t end = 0;              // after the last LF passed
         size_t lines = 0;            // the LFs passed, one a line, empty lines too
-        size_t textLines = 0;        // of those lines, the ones with text
         size_t lastText = kNone;     // the LF that ends the last line with text; kNone when none has
         size_t linesToLastText = 0;  // the LFs passed up to that one, itself included
     };
@@ -165,23 +164,18 @@ public:
         if (last == LineFeedRun::kNone)
             return run;
         run.end = last + 1;
-        // Every LF up to it ends a line; one right after a LF, or at from, an empty one.
+        // Every LF up to it ends a line.
         const size_t lastBlock = last / TEXTSCAN::kMarkBlock;
         const std::uint64_t upToLast = ~std::uint64_t{0} >> (TEXTSCAN::kMarkBlock - 1 - last % TEXTSCAN::kMarkBlock);
-        std::uint64_t carried = std::uint64_t{1} << (from % TEXTSCAN::kMarkBlock);
         window = ~std::uint64_t{0} << (from % TEXTSCAN::kMarkBlock);
         size_t lines = 0;
-        size_t empty = 0;
         for (size_t block = firstBlock; block <= lastBlock; ++block, window = ~std::uint64_t{0}) {
             std::uint64_t feeds = marks_[block].lineFeeds & window;
             if (block == lastBlock)
                 feeds &= upToLast;
             lines += BitCount(feeds);
-            empty += BitCount(feeds & ((feeds << 1) | carried));
-            carried = feeds >> (TEXTSCAN::kMarkBlock - 1);
         }
         run.lines = lines;
-        run.textLines = lines - empty;
         // The last line with text ends at the last LF that has no LF right before it, above from.
         size_t text = last;
         while (text > from && IsLineFeed(text - 1))

@@ -418,8 +418,8 @@ typename CCoreDataInterpreter<Char>::PassedLines CCoreDataInterpreter<Char>::Pas
             // A run that would reach the last number is left to the line by line pass, which stops there.
             if (run.lines > 0 && lineNumber_ < kLastPassedNumber &&
                 run.lines < static_cast<size_t>(kLastPassedNumber - lineNumber_)) {
+                passed.lines = static_cast<int>(run.lines);
                 if (run.lastText != run.kNone) {
-                    passed.lines = static_cast<int>(run.textLines);
                     passed.lastNumber = lineNumber_ + static_cast<int>(run.linesToLastText);
                     passed.lastLength = static_cast<int>(run.lastText - marks_.LineStart(run.lastText, from));
                 }
@@ -435,8 +435,8 @@ typename CCoreDataInterpreter<Char>::PassedLines CCoreDataInterpreter<Char>::Pas
             break;
         position_ += clean.consumed;
         ++lineNumber_;
+        ++passed.lines;
         if (clean.length > 0) {
-            ++passed.lines;
             passed.characters += clean.length;
             passed.lastNumber = lineNumber_;
             passed.lastLength = clean.length;

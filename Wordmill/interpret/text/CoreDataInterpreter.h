@@ -77,11 +77,11 @@ public:
     int GetMaxLineLength() const { return maxLength_; }
 
     // The lines PassScreenedLines left out, as NextLine would have given them. Empty lines are passed
-    // over too, and counted in the line numbers only.
+    // over too; NextLine would have counted them in the line numbers only.
     struct PassedLines {
-        int lines = 0;  // with text
+        int lines = 0;  // empty ones too
         std::int64_t characters = 0;
-        int lastNumber = 0;  // the number and length of the last line with text, when there is one
+        int lastNumber = 0;  // the number and length of the last line with text; 0 when none had text
         int lastLength = 0;
         bool noScreen = false;  // the screen has none for this text: ask no more in this file
     };

@@ -298,5 +298,27 @@ TEST(FoldScreen, PassesEveryLineWhoseFoldHoldsATerm)
     }
 }
 
+// A screen of a long stretch answers as over the whole of it, and looks at a few times the units up
+// to its answer: the line loop asks again after every line with a mere candidate, so a screen that
+// looked at the whole stretch each time would cost the square of it.
+TEST(TermPrefilter, FirstCandidateLooksNotFarPastItsAnswer)
+{
+    using BOOLEANEXPRESSION::FirstCandidateByWindows;
+    using BOOLEANEXPRESSION::kFirstWindow;
+    const std::string text(1 << 20, 'x');
+    for (const size_t at :
+         {size_t{0}, size_t{5}, kFirstWindow - 1, kFirstWindow, size_t{100000}, text.size() - 1, text.size()}) {
+        size_t looked = 0;
+        const auto first = [&](std::string_view window) {
+            looked += window.size();
+            return at < window.size() ? at : window.size();
+        };
+        constexpr size_t kTests = 2;
+        EXPECT_EQ(FirstCandidateByWindows(std::string_view(text), kTests, first), at) << at;
+        // The windows up to the one that holds the answer: at most a third more than the last one.
+        EXPECT_LE(looked, 2 * BOOLEANEXPRESSION::kWindowGrowth * std::max(at + 1, kFirstWindow)) << at;
+    }
+}
+
 }  // namespace
 }  // namespace operands_test

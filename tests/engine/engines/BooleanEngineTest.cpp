@@ -124,11 +124,18 @@ TEST(BooleanEngineTest, CompilingReplacesTheTreesAndReportsFailures)
 {
     for (const ULONG mode : {kLineMode, kFileMode}) {
         Engine e(mode, u"alpha");
+        // The first line builds the tree's screens; the next expression has screens of its own.
+        for (const Width width : enginetest::kWidths)
+            EXPECT_EQ(e.engine->MatchLine(MakeLine(u"alpha", 1, 0, width, false)), SEARCH_S_MATCH);
         CStringW error = u"stale";
         EXPECT_EQ(e.Compile(u"beta", false, &error), S_OK);
         EXPECT_TRUE(error.IsEmpty());
         EXPECT_EQ(e.engine->GetExpression(), u"beta");
-        EXPECT_EQ(e.engine->MatchLine(MakeLine(u"alpha", 1, 0, Width::Wide, false)), S_OK);
+        for (const Width width : enginetest::kWidths) {
+            e.File().ResetFile();
+            EXPECT_EQ(e.engine->MatchLine(MakeLine(u"alpha", 1, 0, width, false)), S_OK);
+            EXPECT_EQ(e.engine->MatchLine(MakeLine(u"a beta", 2, 7, width, false)), SEARCH_S_MATCH);
+        }
         LogCapture log;
         EXPECT_EQ(e.Compile(u"(beta", false, &error), E_FAIL);
         EXPECT_FALSE(error.IsEmpty());

@@ -627,6 +627,7 @@ private:
 
 struct PassStep {
     int lines;
+    int characters;
     int lastNumber;
     std::u16string next;  // the line NextLine gives after the pass
     int nextNumber;
@@ -650,10 +651,8 @@ std::vector<PassStep> PassThrough(const std::u16string& text, const std::u16stri
     EXPECT_EQ(interpreter.NextLine(line), S_OK);
     for (;;) {
         const auto passed = interpreter.PassScreenedLines(screen);
-        // Every line passed over holds one letter.
-        EXPECT_EQ(passed.characters, passed.lines);
         const HRESULT hr = interpreter.NextLine(line);
-        steps.push_back({passed.lines, passed.lines > 0 ? passed.lastNumber : 0,
+        steps.push_back({passed.lines, static_cast<int>(passed.characters), passed.lastNumber,
                          hr == S_OK ? line.TextRecord().GetWideText().str() : u"(end)", line.GetLineNumber()});
         if (hr != S_OK)
             break;
@@ -676,24 +675,25 @@ TEST(CoreDataInterpreter, PassesOverTheCleanLinesBelowTheScreensAnswer)
         int asked;
     };
     const Case cases[] = {
-        // The source's end adds a line end of its own: the last number is one more.
+        // The source's end adds a line end of its own, passed over as an empty line: the last number is
+        // one more.
         {"to a translated line",
          u"a\nb\n\nc\nx\x01y\nd\ne\n",
          u"",
          0,
-         {{2, 4, u"x y", 5}, {0, 0, u"d", 6}, {1, 7, u"(end)", 8}},
+         {{3, 2, 4, u"x y", 5}, {0, 0, 0, u"d", 6}, {2, 1, 7, u"(end)", 8}},
          1},
         {"to the candidate",
          u"a\nb\n\nc\nd\nc\n",
          u"c",
          0,
-         {{1, 2, u"c", 4}, {0, 0, u"d", 5}, {0, 0, u"c", 6}, {0, 0, u"(end)", 7}},
+         {{2, 1, 2, u"c", 4}, {0, 0, 0, u"d", 5}, {0, 0, 0, u"c", 6}, {0, 0, 0, u"(end)", 7}},
          2},
         {"to the largest int",
          u"a\nb\nc\nd\ne\n",
          u"",
          INT_MAX - 4,
-         {{2, INT_MAX - 1, u"d", INT_MAX}, {0, 0, u"e", INT_MAX}, {0, 0, u"(end)", INT_MAX}},
+         {{2, 2, INT_MAX - 1, u"d", INT_MAX}, {0, 0, 0, u"e", INT_MAX}, {0, 0, 0, u"(end)", INT_MAX}},
          1},
     };
     for (const Case& c : cases) {
@@ -705,6 +705,7 @@ TEST(CoreDataInterpreter, PassesOverTheCleanLinesBelowTheScreensAnswer)
             ASSERT_EQ(steps.size(), c.steps.size());
             for (size_t i = 0; i < steps.size(); ++i) {
                 EXPECT_EQ(steps[i].lines, c.steps[i].lines) << i;
+                EXPECT_EQ(steps[i].characters, c.steps[i].characters) << i;
                 EXPECT_EQ(steps[i].lastNumber, c.steps[i].lastNumber) << i;
                 EXPECT_EQ(steps[i].next, c.steps[i].next) << i;
                 EXPECT_EQ(steps[i].nextNumber, c.steps[i].nextNumber) << i;

@@ -172,7 +172,6 @@ TEST(TextScan, LineFeedPassAgreesWithLineByLineWalk)
                  at = marks.Next(expected.end)) {
                 ++expected.lines;
                 if (at > expected.end) {
-                    ++expected.textLines;
                     expected.lastText = at;
                     expected.linesToLastText = expected.lines;
                     ASSERT_EQ(marks.LineStart(at, from), expected.end);
@@ -187,7 +186,6 @@ TEST(TextScan, LineFeedPassAgreesWithLineByLineWalk)
             }
             ASSERT_EQ(run.end, expected.end) << where;
             ASSERT_EQ(run.lines, expected.lines) << where;
-            ASSERT_EQ(run.textLines, expected.textLines) << where;
             ASSERT_EQ(run.lastText, expected.lastText) << where;
             ASSERT_EQ(run.linesToLastText, expected.linesToLastText) << where;
         }
