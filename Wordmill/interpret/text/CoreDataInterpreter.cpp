@@ -365,7 +365,10 @@ HRESULT CCoreDataInterpreter<Char>::FillNextLine(Line& line)
                 return S_OK;
             }
         }
+        // A translated line may hold what a screen of the buffer's text does not see: the screen's
+        // answer no longer holds for the lines after it.
         lastCleanStart_ = kNotClean;
+        screenAnswer_ = kNotClean;
         const Cut cut = CutLine(buffer_.get() + position_, valid_ - position_);
         lineNumber_ = AddLines(lineNumber_, cut.lineEnds);
         position_ += cut.consumed;
@@ -416,8 +419,7 @@ typename CCoreDataInterpreter<Char>::PassedLines CCoreDataInterpreter<Char>::Pas
             const auto run = marks_.PassLineFeeds(from, static_cast<size_t>(std::max(screenAnswer_, position_)),
                                                   static_cast<size_t>(lineLimit_));
             // A run that would reach the last number is left to the line by line pass, which stops there.
-            if (run.lines > 0 && lineNumber_ < kLastPassedNumber &&
-                run.lines < static_cast<size_t>(kLastPassedNumber - lineNumber_)) {
+            if (run.lines > 0 && std::int64_t{lineNumber_} + static_cast<std::int64_t>(run.lines) < kLastPassedNumber) {
                 passed.lines = static_cast<int>(run.lines);
                 if (run.lastText != run.kNone) {
                     passed.lastNumber = lineNumber_ + static_cast<int>(run.linesToLastText);

@@ -81,7 +81,7 @@ public:
     struct PassedLines {
         int lines = 0;  // empty ones too
         std::int64_t characters = 0;
-        int lastNumber = 0;  // the number and length of the last line with text; 0 when none had text
+        int lastNumber = 0;  // the number and length of the last line with text, when characters are passed
         int lastLength = 0;
         bool noScreen = false;  // the screen has none for this text: ask no more in this file
     };
@@ -91,9 +91,9 @@ public:
     // hold what the screen of the buffer's text does not see. It stops at the first line that is not
     // clean, at the buffer's end, before a line whose number would reach the largest int, and at the
     // first line not wholly below the answer, making of every line it passes exactly the cut NextLine
-    // would make. The answer is kept until the buffer is refilled, so that the lines between two
-    // candidates cost one screen of the stretch. The screen promises that a line below its answer
-    // would not match and would change nothing.
+    // would make. The answer is kept until the buffer is refilled or a translated line is given, so
+    // that the clean lines between two candidates cost one screen of the stretch. The screen promises
+    // that a line below its answer would not match and would change nothing.
     PassedLines PassScreenedLines(ILineScreen& screen);
 
 private:

@@ -213,7 +213,7 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
                         const auto passed = lines.PassScreenedLines(*screen);
                         if (passed.noScreen)
                             screen = nullptr;
-                        if (passed.lastNumber > 0) {
+                        if (passed.characters > 0) {
                             loop.characters += passed.characters;
                             loop.columnOffset = 0;
                             loop.previousNumber = passed.lastNumber;

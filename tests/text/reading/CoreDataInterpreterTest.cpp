@@ -663,7 +663,8 @@ std::vector<PassStep> PassThrough(const std::u16string& text, const std::u16stri
 
 // The interpreter passes over the clean lines below the screen's answer with the numbers NextLine
 // would give them, stops at a line it would translate and passes nothing after it, asks the screen
-// once for a stretch, and never passes a line whose number would reach the largest int.
+// once for a clean stretch and again after a translated line, and never passes a line whose number
+// would reach the largest int.
 TEST(CoreDataInterpreter, PassesOverTheCleanLinesBelowTheScreensAnswer)
 {
     struct Case {
@@ -682,13 +683,14 @@ TEST(CoreDataInterpreter, PassesOverTheCleanLinesBelowTheScreensAnswer)
          u"",
          0,
          {{3, 2, 4, u"x y", 5}, {0, 0, 0, u"d", 6}, {2, 1, 7, u"(end)", 8}},
-         1},
+         2},
         {"to the candidate",
          u"a\nb\n\nc\nd\nc\n",
          u"c",
          0,
          {{2, 1, 2, u"c", 4}, {0, 0, 0, u"d", 5}, {0, 0, 0, u"c", 6}, {0, 0, 0, u"(end)", 7}},
          2},
+        {"from a number below zero", u"a\nb\nc\n", u"", -5, {{3, 2, -2, u"(end)", -1}}, 1},
         {"to the largest int",
          u"a\nb\nc\nd\ne\n",
          u"",

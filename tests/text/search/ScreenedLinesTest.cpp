@@ -353,8 +353,9 @@ TEST(ScreenedLines, ASearchThatNamesItsMatcherSeesWhatOneLineByLineSees)
     }
 }
 
-// The screen is asked once for the stretch between two candidates, however many lines there are not
-// clean; the line after one of those is handed on, the clean lines after it are left out again.
+// The screen is asked once for the clean stretch between two candidates, and again after a line that
+// is not clean, which may hold what the screen does not see; the line after one of those is handed
+// on, the clean lines after it are left out again.
 TEST(ScreenedLines, TheLinesBetweenCandidatesAreLeftOut)
 {
     std::u16string content;
@@ -380,7 +381,8 @@ TEST(ScreenedLines, TheLinesBetweenCandidatesAreLeftOut)
         std::shared_ptr<ISearchContentStats> stats;
         ASSERT_EQ(text.SearchContents(&options, &searcher, nullptr, path, kReadAll, &list, &stats), S_OK);
         EXPECT_EQ(matcher.lines, 8);
-        EXPECT_EQ(matcher.screens, 2);
+        // From the first line, after the two translated ones, after the first needle.
+        EXPECT_EQ(matcher.screens, 4);
         EXPECT_EQ(search_fakes::Shown(list), (Lines{"500:a needle", "1000:a needle"}));
         // The offsets of the found lines count the characters of every line left out, and the last
         // number the lines after them.
