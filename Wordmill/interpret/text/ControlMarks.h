@@ -89,6 +89,8 @@ public:
         const size_t whole = size / TEXTSCAN::kMarkBlock;
         const size_t blocks = whole + (size % TEXTSCAN::kMarkBlock != 0 ? 1 : 0);
         marks_.resize(blocks);
+        feedsBefore_.resize(blocks + 1);
+        otherBlocks_.clear();
         // The longest run of whole blocks without a LF: a line of the stretch is shorter than it
         // and two blocks more.
         size_t run = 0;
@@ -97,6 +99,7 @@ public:
             marks_[block] = TEXTSCAN::MarkBlock(text + block * TEXTSCAN::kMarkBlock);
             run = marks_[block].lineFeeds == 0 ? run + 1 : 0;
             longestRunWithoutLf_ = std::max(longestRunWithoutLf_, run);
+            Count(block);
         }
         if (whole < blocks) {
             // The last block is short: it is read from a copy padded with blanks, so that nothing past
@@ -105,6 +108,7 @@ public:
             std::memset(padded, ' ', sizeof padded);
             std::memcpy(padded, text + whole * TEXTSCAN::kMarkBlock, size - whole * TEXTSCAN::kMarkBlock);
             marks_[whole] = TEXTSCAN::MarkBlock(padded);
+            Count(whole);
         }
     }
 
@@ -131,7 +135,8 @@ public:
 
     // The lines from a line's start on that each end with a LF below limit, hold no other control
     // character and are shorter than longest: the line cutter's clean lines, as NextCleanLine finds
-    // them one by one, counted a block of marks at a time.
+    // them one by one, counted from what Reset noted (the LFs before each block, the blocks with other
+    // control characters), without a walk of the blocks in between.
     struct LineFeedRun {
         static constexpr size_t kNone = static_cast<size_t>(-1);
         size_t end = 0;              // after the last LF passed
@@ -148,33 +153,14 @@ public:
         limit = std::min(limit, size_);
         if (from >= limit || (longestRunWithoutLf_ + 2) * TEXTSCAN::kMarkBlock >= longest)
             return run;
-        // The run stops at the first other control character.
-        const size_t firstBlock = from / TEXTSCAN::kMarkBlock;
-        const size_t limitBlock = (limit - 1) / TEXTSCAN::kMarkBlock;
-        std::uint64_t window = ~std::uint64_t{0} << (from % TEXTSCAN::kMarkBlock);
-        for (size_t block = firstBlock; block <= limitBlock; ++block, window = ~std::uint64_t{0}) {
-            const TEXTSCAN::BlockMarks& marks = marks_[block];
-            if (const std::uint64_t others = marks.controls & ~marks.lineFeeds & window; others != 0) {
-                limit = std::min(limit, block * TEXTSCAN::kMarkBlock + static_cast<size_t>(std::countr_zero(others)));
-                break;
-            }
-        }
-        // It ends with the last LF below that.
+        // The run stops at the first other control character, and ends with the last LF below it.
+        limit = std::min(limit, NextOther(from));
         const size_t last = LastLineFeedBelow(limit, from);
         if (last == LineFeedRun::kNone)
             return run;
         run.end = last + 1;
         // Every LF up to it ends a line.
-        const size_t lastBlock = last / TEXTSCAN::kMarkBlock;
-        const std::uint64_t upToLast = ~std::uint64_t{0} >> (TEXTSCAN::kMarkBlock - 1 - last % TEXTSCAN::kMarkBlock);
-        window = ~std::uint64_t{0} << (from % TEXTSCAN::kMarkBlock);
-        size_t lines = 0;
-        for (size_t block = firstBlock; block <= lastBlock; ++block, window = ~std::uint64_t{0}) {
-            std::uint64_t feeds = marks_[block].lineFeeds & window;
-            if (block == lastBlock)
-                feeds &= upToLast;
-            lines += BitCount(feeds);
-        }
+        const size_t lines = FeedsBefore(last + 1) - FeedsBefore(from);
         run.lines = lines;
         // The last line with text ends at the last LF that has no LF right before it, above from.
         size_t text = last;
@@ -185,6 +171,31 @@ public:
             run.linesToLastText = lines - (last - text);
         }
         return run;
+    }
+
+    // The LFs below at.
+    size_t FeedsBefore(size_t at) const
+    {
+        const size_t block = at / TEXTSCAN::kMarkBlock;
+        const size_t below = at % TEXTSCAN::kMarkBlock;
+        const size_t inBlock = below == 0 ? 0 : BitCount(marks_[block].lineFeeds & ((std::uint64_t{1} << below) - 1));
+        return feedsBefore_[block] + inBlock;
+    }
+
+    // The first control character other than a LF at or after from; size when there is none.
+    size_t NextOther(size_t from) const
+    {
+        const size_t firstBlock = from / TEXTSCAN::kMarkBlock;
+        for (auto block = std::lower_bound(otherBlocks_.begin(), otherBlocks_.end(), firstBlock);
+             block != otherBlocks_.end(); ++block) {
+            const TEXTSCAN::BlockMarks& marks = marks_[*block];
+            std::uint64_t others = marks.controls & ~marks.lineFeeds;
+            if (*block == firstBlock)
+                others &= ~std::uint64_t{0} << (from % TEXTSCAN::kMarkBlock);
+            if (others != 0)
+                return *block * TEXTSCAN::kMarkBlock + static_cast<size_t>(std::countr_zero(others));
+        }
+        return size_;
     }
 
     // The last LF at or after from and below limit; kNone when there is none.
@@ -217,6 +228,15 @@ public:
     }
 
 private:
+    // Counts the LFs of a block just marked, and notes it when it holds another control character.
+    void Count(size_t block)
+    {
+        const TEXTSCAN::BlockMarks& marks = marks_[block];
+        feedsBefore_[block + 1] = feedsBefore_[block] + static_cast<std::uint32_t>(BitCount(marks.lineFeeds));
+        if ((marks.controls & ~marks.lineFeeds) != 0)
+            otherBlocks_.push_back(static_cast<std::uint32_t>(block));
+    }
+
     // A count of set bits that needs no instruction the baseline target lacks.
     static size_t BitCount(std::uint64_t bits)
     {
@@ -229,4 +249,8 @@ private:
     size_t size_ = 0;
     size_t longestRunWithoutLf_ = 0;
     std::vector<TEXTSCAN::BlockMarks> marks_;
+    // The LFs of the blocks before each block, and after the last one.
+    std::vector<std::uint32_t> feedsBefore_ = {0};
+    // The blocks that hold a control character other than a LF, in order.
+    std::vector<std::uint32_t> otherBlocks_;
 };

@@ -152,11 +152,11 @@ TEST(TextScan, LineFeedPassAgreesWithLineByLineWalk)
 {
     std::mt19937 random(7);
     CControlMarks marks;
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 120; ++round) {
         const size_t size = 1 + static_cast<size_t>(random() % 700);
         // Short lines, or many empty ones in a row; now and then a CR or another control.
         const std::vector<char> rare =
-            round % 2 ? std::vector<char>{'\n'} : std::vector<char>{'\n', '\n', '\r', '\x01'};
+            round / 2 % 2 ? std::vector<char>{'\n'} : std::vector<char>{'\n', '\n', '\r', '\x01'};
         const auto bytes = RandomUnits<char>(random, size, rare, round % 3 == 0 ? 3 : round % 3 == 1 ? 15 : 60);
         marks.Reset(bytes.data(), size);
         // Longer than the stretch and two blocks, or perhaps not longer than a line of it.
