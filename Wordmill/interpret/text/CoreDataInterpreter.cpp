@@ -203,6 +203,7 @@ void CCoreDataInterpreter<Char>::Refilled(int valid)
 {
     valid_ = valid;
     screenAnswer_ = kNotClean;
+    askedAfterTranslated_ = kWholeRest;
     if constexpr (sizeof(Char) == 1) {
         if (byMarks_)
             marks_.Reset(buffer_.get(), static_cast<size_t>(valid));
@@ -369,6 +370,7 @@ HRESULT CCoreDataInterpreter<Char>::FillNextLine(Line& line)
         // answer no longer holds for the lines after it.
         lastCleanStart_ = kNotClean;
         screenAnswer_ = kNotClean;
+        askedAfterTranslated_ = kFirstAsk;
         const Cut cut = CutLine(buffer_.get() + position_, valid_ - position_);
         lineNumber_ = AddLines(lineNumber_, cut.lineEnds);
         position_ += cut.consumed;
@@ -401,13 +403,20 @@ typename CCoreDataInterpreter<Char>::PassedLines CCoreDataInterpreter<Char>::Pas
         return passed;
     // An answer for text from an earlier start in this buffer that lies at or past this start is the
     // answer for the text from here too: the screen finds nothing in between.
+    // After a translated line only the next stretch is asked of, and a farther one each time it held
+    // nothing, so that lines translated one after another do not each cost a screen of the rest.
     if (screenAnswer_ < start) {
-        const std::basic_string_view<Char> text(buffer_.get() + start, static_cast<size_t>(valid_ - start));
+        const int rest = valid_ - start;
+        const int asked = std::min(rest, askedAfterTranslated_);
+        const std::basic_string_view<Char> text(buffer_.get() + start, static_cast<size_t>(asked));
         const size_t answer = screen.FirstCandidate(text);
         if (answer == ILineScreen::kNoScreen) {
             passed.noScreen = true;
             return passed;
         }
+        if (answer >= text.size() && asked < rest)
+            askedAfterTranslated_ =
+                askedAfterTranslated_ > kWholeRest / kAskGrowth ? kWholeRest : askedAfterTranslated_ * kAskGrowth;
         screenAnswer_ = start + static_cast<int>(std::min(answer, text.size()));
     }
     if constexpr (sizeof(Char) == 1) {

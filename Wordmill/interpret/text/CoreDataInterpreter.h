@@ -151,6 +151,12 @@ private:
     int lastCleanStart_ = kNotClean;
     // The screen's last answer for this buffer, as an offset into it; kNotClean before any.
     int screenAnswer_ = kNotClean;
+    // How much of the buffer's rest the screen is asked of: all of it after a refill, kFirstAsk
+    // after a translated line, kAskGrowth times more after each stretch that held nothing.
+    static constexpr int kWholeRest = INT32_MAX;
+    static constexpr int kFirstAsk = 256;
+    static constexpr int kAskGrowth = 4;
+    int askedAfterTranslated_ = kWholeRest;
     // Below zero from a reset until the reader's size is asked.
     int binaryThreshold_ = 0;
     std::basic_string<Char> carry_;

@@ -613,12 +613,14 @@ public:
     size_t FirstCandidate(std::string_view text) override { return Find(text, std::string_view(narrow_)); }
     size_t FirstCandidate(std::u16string_view text) override { return Find(text, std::u16string_view(word_)); }
     int asked = 0;
+    size_t unitsAsked = 0;
 
 private:
     template <typename View>
     size_t Find(View text, View word)
     {
         ++asked;
+        unitsAsked += text.size();
         return word.empty() ? text.size() : std::min(text.find(word), text.size());
     }
     std::u16string word_;
@@ -714,6 +716,45 @@ TEST(CoreDataInterpreter, PassesOverTheCleanLinesBelowTheScreensAnswer)
             }
             EXPECT_EQ(asked, c.asked);
         }
+    }
+}
+
+// Lines translated one after another, with no candidate between them, cost the screen about what
+// one look at the text costs, not a look at the rest of the buffer after each of them.
+TEST(CoreDataInterpreter, TranslatedLinesDoNotEachAskTheWholeRest)
+{
+    constexpr int kLines = 20000;
+    constexpr int kTranslatedEvery = 50;
+    std::u16string text;
+    for (int i = 0; i < kLines; ++i)
+        text += i % kTranslatedEvery == 0 ? u"hay\x01stack\n" : u"hay and stack\n";
+    for (const bool narrow : {true, false}) {
+        SCOPED_TRACE(narrow ? "narrow" : "wide");
+        CCoreDataInterpreter<char> narrowInterpreter(MakeConfig(kDefaultMaxLineLength));
+        CCoreDataInterpreter<WCHAR> wideInterpreter(MakeConfig(kDefaultMaxLineLength));
+        Bytes bytes(text.begin(), text.end());
+        if (narrow)
+            narrowInterpreter.SetReader(std::make_shared<CDataInterpreterReaderRaw>(MakeStream(bytes)));
+        else
+            wideInterpreter.SetReader(std::make_shared<CDataInterpreterReaderStringW>(CStringW(text)));
+        WordScreen screen(u"needle");
+        CSearchLine line(false);
+        int handed = 0;
+        const auto run = [&](auto& interpreter) {
+            ASSERT_EQ(interpreter.Open(CStringW()), S_OK);
+            while (interpreter.NextLine(line) == S_OK) {
+                ++handed;
+                interpreter.PassScreenedLines(screen);
+            }
+        };
+        if (narrow)
+            run(narrowInterpreter);
+        else
+            run(wideInterpreter);
+        // Most lines are left out, and the screen looks at a few times the text: asked of the rest of
+        // the buffer after each translated line, it would look at some thirty times it.
+        EXPECT_LT(handed, kLines / 4);
+        EXPECT_LE(screen.unitsAsked, 8 * text.size());
     }
 }
 

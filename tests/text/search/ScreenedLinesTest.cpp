@@ -328,8 +328,11 @@ TEST(ScreenedLines, ASearchThatNamesItsMatcherSeesWhatOneLineByLineSees)
                 folder.Write("file" + std::to_string(paths.size()) + ".txt", Encode(fixture.text, encoding)));
         }
         for (const MatcherKind& kind : kinds) {
-            for (const bool readAll : {kReadAll, !kReadAll}) {
-                CTextLibData text(search_fakes::Config(kShortMaxLineLength));
+            // Short lines wrap; at the usual length the LF-ended lines are counted from the marks.
+            for (const auto& [readAll, maxLength] :
+                 {std::pair{kReadAll, kShortMaxLineLength}, std::pair{!kReadAll, kShortMaxLineLength},
+                  std::pair{kReadAll, kDefaultMaxLineLength}}) {
+                CTextLibData text(search_fakes::Config(maxLength));
                 const auto named = MakeMatcher(kind);
                 const auto plain = MakeMatcher(kind);
                 int namedCalls = 0;
@@ -354,8 +357,8 @@ TEST(ScreenedLines, ASearchThatNamesItsMatcherSeesWhatOneLineByLineSees)
 }
 
 // The screen is asked once for the clean stretch between two candidates, and again after a line that
-// is not clean, which may hold what the screen does not see; the line after one of those is handed
-// on, the clean lines after it are left out again.
+// is not clean, which may hold what the screen does not see, over growing stretches; the line after
+// one of those is handed on, the clean lines after it are left out again.
 TEST(ScreenedLines, TheLinesBetweenCandidatesAreLeftOut)
 {
     std::u16string content;
@@ -380,9 +383,11 @@ TEST(ScreenedLines, TheLinesBetweenCandidatesAreLeftOut)
         INTERNAL_LINELIST::CLineList list(kListLimit);
         std::shared_ptr<ISearchContentStats> stats;
         ASSERT_EQ(text.SearchContents(&options, &searcher, nullptr, path, kReadAll, &list, &stats), S_OK);
-        EXPECT_EQ(matcher.lines, 8);
-        // From the first line, after the two translated ones, after the first needle.
-        EXPECT_EQ(matcher.screens, 4);
+        // From the first line and after the first needle, over the rest of the buffer; after each of
+        // the two translated lines over a stretch four times longer each time it held nothing, each
+        // stretch ending with a line handed on.
+        EXPECT_EQ(matcher.lines, 16);
+        EXPECT_EQ(matcher.screens, 8);
         EXPECT_EQ(search_fakes::Shown(list), (Lines{"500:a needle", "1000:a needle"}));
         // The offsets of the found lines count the characters of every line left out, and the last
         // number the lines after them.
