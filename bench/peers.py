@@ -14,6 +14,7 @@ $XDG_CACHE_HOME/wordmill-bench, else ~/.cache/wordmill-bench).
 import argparse
 import collections
 import gzip
+import hashlib
 import os
 import re
 import statistics
@@ -26,6 +27,7 @@ TREE_PARENT = "/usr/include"
 TREE = "boost"
 GCIDE = "/usr/share/dictd/gcide.dict.dz"
 MANPAGES_RU = "/usr/share/man/ru"
+MANPAGES_RU_PACKAGE = "manpages-ru"
 RU_REPEATS = 12
 UTF16_MARK = b"\xff\xfe"
 ASCII_LIMIT = 128
@@ -76,13 +78,14 @@ def dictzip_text():
 
 
 def manpage_text():
+    """The pages of the manpages-ru package alone, as dpkg lists its files: other packages put Russian
+    pages in the same folders."""
+    listed = subprocess.run(["dpkg", "-L", MANPAGES_RU_PACKAGE], check=True, capture_output=True, text=True)
     pages = []
-    for folder, _, names in sorted(os.walk(MANPAGES_RU)):
-        for name in sorted(names):
-            path = os.path.join(folder, name)
-            if name.endswith(".gz") and os.path.isfile(path) and not os.path.islink(path):
-                with gzip.open(path, "rb") as page:
-                    pages.append(page.read())
+    for path in sorted(listed.stdout.splitlines()):
+        if path.startswith(MANPAGES_RU) and path.endswith(".gz") and os.path.isfile(path) and not os.path.islink(path):
+            with gzip.open(path, "rb") as page:
+                pages.append(page.read())
     return b"".join(pages)
 
 
@@ -243,14 +246,15 @@ def measure(case, rounds, outputs):
     ours_out = os.path.join(outputs, "ours.txt")
     peer_out = os.path.join(outputs, "peer.txt")
     ratios, peaks, ours_times, peer_times = [], [], [], []
-    mismatch = ""
-    for round_number in range(rounds):
+    # An untimed run of each side warms the cache; its outputs are the ones compared.
+    run(case.ours, case.cwd, ours_out)
+    run(case.theirs, case.cwd, peer_out)
+    mismatch = compare(case, ours_out, peer_out)
+    with open(ours_out, "rb") as found:
+        case.found = found.read().count(b"\n")
+    for _ in range(rounds):
         mine = run(case.ours, case.cwd, ours_out)
         theirs = run(case.theirs, case.cwd, peer_out)
-        if round_number == 0:
-            mismatch = compare(case, ours_out, peer_out)
-            with open(ours_out, "rb") as found:
-                case.found = found.read().count(b"\n")
         ratios.append(mine.seconds / theirs.seconds)
         peaks.append(mine.peak_kib)
         ours_times.append(mine.seconds)
@@ -296,8 +300,10 @@ def limits(wordmill, corpora, rounds, outputs):
     print("\n| limit | measured | goal |\n|---|---|---|", flush=True)
     big = corpora.relative(corpora.repeated("en100.txt", BIG_REPEATS))
     line = corpora.relative(corpora.repeated("en25-one-line.txt", ONE_LINE_REPEATS, one_line=True))
-    for name, path in (("rare word in a 4 GB file", big), ("rare word in a 1 GB line", line)):
-        seconds, peak = median_seconds(ours + ["-s", "zyzzogeton", path], home, outputs, 1)
+    # In the one line a word found nowhere: a line found would be the whole gigabyte, printed.
+    for name, word, path in (("rare word (found 1,400 times) in a 4 GB file", "Bonaparte", big),
+                             ("word found nowhere in a 1 GB line", "zyzzogeton", line)):
+        seconds, peak = median_seconds(ours + ["-s", word, path], home, outputs, 1)
         print(f"| peak memory, {name} | {peak:.1f} MiB ({seconds:.1f} s) | under 30 MiB |", flush=True)
 
     empty = write_once(os.path.join(home, "empty", "empty.txt"), lambda out: None)
@@ -310,16 +316,20 @@ def limits(wordmill, corpora, rounds, outputs):
         ("boolean", ["Bonaparte"]), ("word", ["-k", "word", "Bonaparte"]), ("wildcard", ["-k", "wildcard", "Bon*te"]),
         ("like", ["-k", "like", "parliament"]), ("regex", ["-k", "regex", r"Bona\w+e"]),
         ("NEAR, lines", ["emperor NEAR:20 Bonaparte"]), ("NEAR, whole file", ["--whole-file", "emperor NEAR:20 Bonaparte"]),
-        ("hash", ["--hash", "sha256", "0" * 64]),
+        ("hash", ["--hash", "sha256", "0" * 64]), ("plain", ["-k", "plain", "Bonaparte"]),
+        ("boolean-regex", ["-k", "boolean-regex", r"Bona\w+e"]), ("index", ["-k", "index", "Bon*te"]),
+        ("multiline", ["-k", "multiline", r"Bona\w+e"]), ("dos", ["-k", "dos", "Bonaparte"]),
     ]
     for kind, arguments in kinds:
         one, _ = median_seconds(ours + arguments + [corpora.en], home, outputs, rounds)
         many, _ = median_seconds(ours + arguments + [times], home, outputs, rounds)
+        missed = "" if many / one <= LINEAR_FACTOR else ": MISSED"
         print(f"| {LINEAR_FACTOR}x the size, {kind} | {many / one:.2f}x the time ({one:.2f} s, {many:.2f} s) "
-              f"| at most {LINEAR_FACTOR}x |", flush=True)
+              f"| at most {LINEAR_FACTOR}x{missed} |", flush=True)
 
     # The same 100 words, then made-up words that occur nowhere in en: every list finds the same lines,
     # so that the times differ only by what the terms cost.
+    per_line = {}
     words = corpora.or_words()
     made_up = [MADE_UP_PREFIX + "".join(chr(ord("a") + (i // 26**k) % 26) for k in range(MADE_UP_LETTERS))
                for i in range(max(LIST_SIZES))]
@@ -331,8 +341,25 @@ def limits(wordmill, corpora, rounds, outputs):
         compile_s, _ = median_seconds(ours + ["-s", expression, empty], home, outputs, rounds)
         # Once: a long list may take long.
         search_s, peak = median_seconds(ours + ["-s", expression, corpora.en], home, outputs, 1)
+        per_line[("words", size)] = search_s - compile_s
         print(f"| a list of {size} words: compile; search of en | {compile_s:.3f} s; {search_s:.2f} s, {peak:.0f} MiB "
               f"| compile under 1 s; 10,000 at most twice 100 |", flush=True)
+    # Hashes of nothing in the tree, as a list file: every file is hashed and compared with each list.
+    hashes = [hashlib.sha256(str(i).encode()).hexdigest() for i in range(max(LIST_SIZES))]
+    for size in LIST_SIZES:
+        path = write_once(os.path.join(home, "words", f"hashes{size}.txt"),
+                          lambda out: out.write("\n".join(hashes[:size]).encode() + b"\n"))
+        expression = f"={windows_path(path)}"
+        compile_s, _ = median_seconds(ours + ["--hash", "sha256", expression, empty], home, outputs, rounds)
+        tree = os.path.join(TREE_PARENT, TREE)
+        search_s, peak = median_seconds(ours + ["--hash", "sha256", expression, tree], home, outputs, rounds)
+        per_line[("hashes", size)] = search_s - compile_s
+        print(f"| a list of {size} hashes: compile; search of tree | {compile_s:.3f} s; {search_s:.2f} s, {peak:.0f} MiB "
+              f"| compile under 1 s; 10,000 at most twice 100 |", flush=True)
+    for what in ("words", "hashes"):
+        small, large = per_line[(what, min(LIST_SIZES))], per_line[(what, max(LIST_SIZES))]
+        print(f"| a list of {max(LIST_SIZES)} {what} per line (search less compile) | {large / small:.2f}x the list of "
+              f"{min(LIST_SIZES)} ({small:.2f} s, {large:.2f} s) | at most 2x |", flush=True)
 
 
 def main():

@@ -314,6 +314,7 @@ TEST(ScreenedLines, ASearchThatNamesItsMatcherSeesWhatOneLineByLineSees)
         {"one term", u"needle", false, false},
         {"two terms", u"needle pin", false, false},
         {"or", u"needle OR stack", true, false},
+        {"or, no case", u"needle OR stack", false, false},
         {"and not", u"needle AND NOT pin", false, false},
         {"not", u"NOT hay", false, false},
         {"near", u"needle NEAR:3 pin", false, false},
