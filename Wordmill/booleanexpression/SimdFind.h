@@ -1,8 +1,9 @@
 #pragma once
 // The vector room of the finders: the substring search that every line passes through for every
 // plain, whole-word and wildcard term, and the pair and triple tests that screen a line before it is
-// searched or folded, or find the first start in many lines before they are cut. SSE2 where the compiler offers it, a
-// plain loop otherwise; both forms stay callable so that tests can hold one against the other.
+// searched or folded, or find the first start in many lines before they are cut. SSE2 where the
+// compiler offers it, a plain loop otherwise; both forms stay callable so that tests can hold one
+// against the other.
 //
 // Positions and lengths are in units of the text (bytes or UTF-16 units); comparison is exact.
 // Nothing is read outside [text, text + length).

@@ -31,27 +31,34 @@
 
 namespace BOOLEANEXPRESSION {
 
-// The answer of first, a screen of a stretch of many lines that gives the start of a pair such that
-// none lies whole below it (the stretch's size for none), for text: asked of the text's first
-// kFirstWindow units, then of kWindowGrowth times as many, until it finds something below the end of
-// what it was asked of, or was asked of the whole text. An answer found in a prefix holds for the
-// text: a pair that reaches past the prefix lies in no line that ends below the answer. Asking in
-// windows keeps the cost to a few times the distance to the answer, which the line loop asks for
-// again after every line that holds a mere candidate, and a stretch without one costs a third more
-// than one scan of it. A screen of one test scans only up to its answer anyway: it is asked of the
-// whole text at once (tests is the number of tests first makes).
+// Of a stretch of many lines, by a screen's tests: the start of a test's find such that no test's
+// find lies whole below it, the stretch's size when there is none. Each test is asked only below the
+// answer of the tests before it, as a find that reaches farther lies in no line that ends below it
+// (firstStart(test, view) gives a test's lowest start in view, or SIMDFIND::kNotFound). The stretch
+// is asked of in windows, its first kFirstWindow units, then kWindowGrowth times as many, until a
+// window holds an answer below its end or the whole stretch was asked of: an answer found in a
+// prefix holds for the stretch. That keeps the cost to a few times the distance to the answer, which
+// the line loop asks for again after every line that holds a mere candidate, and a stretch without
+// one costs a third more than one scan of it. A single test scans only up to its answer anyway: it is
+// asked of the whole stretch at once.
 inline constexpr std::size_t kFirstWindow = 256;
 inline constexpr std::size_t kWindowGrowth = 4;
 
-template <typename Char, typename First>
-std::size_t FirstCandidateByWindows(std::basic_string_view<Char> text, std::size_t tests, First&& first)
+template <typename Char, typename Tests, typename FirstStart>
+std::size_t FirstCandidateOfTests(std::basic_string_view<Char> text, const Tests& tests, FirstStart&& firstStart)
 {
-    if (tests <= 1)
-        return first(text);
+    const auto lowest = [&](std::basic_string_view<Char> window) {
+        std::size_t first = window.size();
+        for (const auto& test : tests)
+            first = std::min(first, firstStart(test, window.substr(0, first)));
+        return first;
+    };
+    if (tests.size() <= 1)
+        return lowest(text);
     for (std::size_t window = kFirstWindow; window < text.size(); window *= kWindowGrowth)
-        if (const std::size_t answer = first(text.substr(0, window)); answer < window)
+        if (const std::size_t answer = lowest(text.substr(0, window)); answer < window)
             return answer;
-    return first(text);
+    return lowest(text);
 }
 
 template <typename C>
@@ -92,7 +99,7 @@ public:
     }
 
     // Of text that holds many lines: the start of a term's pair such that no term's pair lies whole
-    // below it, text.size() when there is none (FirstCandidateByWindows). A line of the text that
+    // below it, text.size() when there is none (FirstCandidateOfTests). A line of the text that
     // ends below the answer is one MayHoldAny rejects and CollectCandidates names no term for: each
     // test finds in the line the starts it finds at the same place in text. ILineScreen::kNoScreen
     // for the start tables, whose sampled positions depend on where the text starts.
@@ -100,12 +107,8 @@ public:
     {
         if (starts_)
             return ILineScreen::kNoScreen;
-        return FirstCandidateByWindows(text, few_.size(), [&](auto window) {
-            std::size_t first = window.size();
-            for (const FewTerm& term : few_)
-                first = std::min(first, term.pair.FirstStart(window.substr(0, first)));
-            return first;
-        });
+        return FirstCandidateOfTests(text, few_,
+                                     [](const FewTerm& term, auto window) { return term.pair.FirstStart(window); });
     }
 
     // out becomes the numbers of the terms whose start (up to kMaxPrefix units) occurs in text, in
@@ -393,13 +396,8 @@ public:
     // A line of the text that ends below the answer is one MayHoldAny rejects.
     std::size_t FirstCandidate(std::basic_string_view<Unit> text) const
     {
-        return FirstCandidateByWindows(text, tests_.size(), [&](std::basic_string_view<Unit> window) {
-            std::size_t first = window.size();
-            for (const AnyTest& test : tests_)
-                first = std::min(
-                    first,
-                    std::visit([&](const auto& units) { return units.FirstStart(window.substr(0, first)); }, test));
-            return first;
+        return FirstCandidateOfTests(text, tests_, [](const AnyTest& test, std::basic_string_view<Unit> window) {
+            return std::visit([&](const auto& units) { return units.FirstStart(window); }, test);
         });
     }
 

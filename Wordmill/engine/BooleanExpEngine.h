@@ -72,20 +72,9 @@ public:
     }
 
     // The root's own screens, as it applies them to a line: a line without what they look for is
-    // decided false and leaves the tree as the line before it left it. Until a line has chosen the
-    // current tree the next line would choose it: 0.
-    std::size_t FirstCandidate(std::string_view text) override
-    {
-        if (trees_.GetExpression().IsEmpty() || trees_.NarrowLosesText())
-            return kNoScreen;
-        return currentRoot_ ? trees_.GetRootA().FirstCandidate(text, trees_.IsCaseSensitive()) : 0;
-    }
-    std::size_t FirstCandidate(std::u16string_view text) override
-    {
-        if (trees_.GetExpression().IsEmpty())
-            return kNoScreen;
-        return currentRoot_ ? trees_.GetRootW().FirstCandidate(text, trees_.IsCaseSensitive()) : 0;
-    }
+    // decided false and leaves the tree as the line before it left it.
+    std::size_t FirstCandidate(std::string_view text) override { return Base::RootFirstCandidate(text, true); }
+    std::size_t FirstCandidate(std::u16string_view text) override { return Base::RootFirstCandidate(text, true); }
 
 private:
     using Base::currentRoot_;

@@ -17,11 +17,13 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "Wordmill/booleanexpression/OperandVisitors.h"
 #include "Wordmill/engine/BooleanEngineTrees.h"
 #include "Wordmill/engine/ContinuingEngine.h"
+#include "Wordmill/frame/LineScreen.h"
 #include "wordmill/BooleanExpEngine.h"
 #include "wordmill/ExpressionEngine.h"
 
@@ -86,6 +88,22 @@ public:
 protected:
     explicit CBooleanExpEngineBase(std::shared_ptr<INTERNAL_IFC::IMatchCriteria> criteria) : trees_(std::move(criteria))
     {
+    }
+
+    // ILineScreen::FirstCandidate by the root of the text's width, when the engine may leave lines out
+    // now: kNoScreen for an empty expression and for narrow lines decided on the wide tree; 0 until a
+    // line has chosen the current tree (the next line would choose it), and while not now.
+    std::size_t RootFirstCandidate(std::string_view text, bool now)
+    {
+        if (trees_.GetExpression().IsEmpty() || trees_.NarrowLosesText())
+            return ILineScreen::kNoScreen;
+        return currentRoot_ && now ? trees_.GetRootA().FirstCandidate(text, trees_.IsCaseSensitive()) : 0;
+    }
+    std::size_t RootFirstCandidate(std::u16string_view text, bool now)
+    {
+        if (trees_.GetExpression().IsEmpty())
+            return ILineScreen::kNoScreen;
+        return currentRoot_ && now ? trees_.GetRootW().FirstCandidate(text, trees_.IsCaseSensitive()) : 0;
     }
     // Trees of its own.
     CBooleanExpEngineBase(const CBooleanExpEngineBase& other) : trees_(other.trees_) {}

@@ -100,17 +100,11 @@ public:
     // pending the lines below the answer may be left out, and none may while one is.
     std::size_t FirstCandidate(std::string_view text) override
     {
-        if (trees_.GetExpression().IsEmpty() || trees_.NarrowLosesText())
-            return kNoScreen;
-        return currentRoot_ && pendingLines_.empty() ? trees_.GetRootA().FirstCandidate(text, trees_.IsCaseSensitive())
-                                                     : 0;
+        return Base::RootFirstCandidate(text, pendingLines_.empty());
     }
     std::size_t FirstCandidate(std::u16string_view text) override
     {
-        if (trees_.GetExpression().IsEmpty())
-            return kNoScreen;
-        return currentRoot_ && pendingLines_.empty() ? trees_.GetRootW().FirstCandidate(text, trees_.IsCaseSensitive())
-                                                     : 0;
+        return Base::RootFirstCandidate(text, pendingLines_.empty());
     }
 
 private:

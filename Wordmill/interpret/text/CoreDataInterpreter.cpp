@@ -420,8 +420,8 @@ typename CCoreDataInterpreter<Char>::PassedLines CCoreDataInterpreter<Char>::Pas
         screenAnswer_ = start + static_cast<int>(std::min(answer, text.size()));
     }
     if constexpr (sizeof(Char) == 1) {
-        // Lines that end with a LF and hold no other control character are counted a block of marks
-        // at a time; the rest, from the first other line end on, one by one below.
+        // Lines that end with a LF and hold no other control character are counted from the marks;
+        // the rest, from the first other line end on, one by one below.
         if (byMarks_ && lfEndsLine_ && lineLimit_ > static_cast<int>(TEXTSCAN::kMarkBlock) && carry_.empty() &&
             !carryEndsKept_) {
             const auto from = static_cast<size_t>(position_);

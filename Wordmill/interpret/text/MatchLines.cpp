@@ -7,7 +7,6 @@
 // that the matcher's screen rules out are passed over in the read buffer, never cut into a record.
 
 #include <optional>
-#include <type_traits>
 
 #include "LanguageIds.h"
 #include "LineReading.h"
@@ -65,8 +64,6 @@ struct CLineLoop {
 // How the loop reaches its interpreter: through the interface for any interpreter, directly for the
 // core one, so that the calls of every line (the next line, the binary check) need no virtual hop.
 struct CAnyLines {
-    static constexpr bool kPassesLines = false;
-
     IDataInterpreter& interpreter;
     IDataInterpreter3* binaryCheck;
 
@@ -76,8 +73,6 @@ struct CAnyLines {
 
 template <typename Char>
 struct CCoreLines {
-    static constexpr bool kPassesLines = true;
-
     CCoreDataInterpreter<Char>& interpreter;
     bool binaryCheck;
 
@@ -208,7 +203,7 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
                 // keeps of them what it would have kept of each: their characters, for the offsets of
                 // later lines, and the last one's number and length. The binary check, the searcher's
                 // wishes and the target list stay as that line left them.
-                if constexpr (std::decay_t<decltype(lines)>::kPassesLines) {
+                if constexpr (requires { lines.PassScreenedLines(*screen); }) {
                     if (screen && unmatched && loop.stopLine == kNoStopLine && !loop.binary) {
                         const auto passed = lines.PassScreenedLines(*screen);
                         if (passed.noScreen)

@@ -303,18 +303,22 @@ TEST(FoldScreen, PassesEveryLineWhoseFoldHoldsATerm)
 // looked at the whole stretch each time would cost the square of it.
 TEST(TermPrefilter, FirstCandidateLooksNotFarPastItsAnswer)
 {
-    using BOOLEANEXPRESSION::FirstCandidateByWindows;
+    using BOOLEANEXPRESSION::FirstCandidateOfTests;
     using BOOLEANEXPRESSION::kFirstWindow;
     const std::string text(1 << 20, 'x');
+    // Two tests, as the windows serve screens of more than one: the first finds its start at, the
+    // second never finds anything.
+    const std::vector<int> tests = {0, 1};
     for (const size_t at :
          {size_t{0}, size_t{5}, kFirstWindow - 1, kFirstWindow, size_t{100000}, text.size() - 1, text.size()}) {
         size_t looked = 0;
-        const auto first = [&](std::string_view window) {
+        const auto firstStart = [&](int test, std::string_view window) {
+            if (test != 0)
+                return SIMDFIND::kNotFound;
             looked += window.size();
-            return at < window.size() ? at : window.size();
+            return at < window.size() ? at : SIMDFIND::kNotFound;
         };
-        constexpr size_t kTests = 2;
-        EXPECT_EQ(FirstCandidateByWindows(std::string_view(text), kTests, first), at) << at;
+        EXPECT_EQ(FirstCandidateOfTests(std::string_view(text), tests, firstStart), at) << at;
         // The windows up to the one that holds the answer: at most a third more than the last one.
         EXPECT_LE(looked, 2 * BOOLEANEXPRESSION::kWindowGrowth * std::max(at + 1, kFirstWindow)) << at;
     }
