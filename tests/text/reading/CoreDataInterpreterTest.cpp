@@ -17,6 +17,7 @@
 #include "Wordmill/interpret/text/DataInterpreterReaderUTF8.h"
 #include "Wordmill/linelist/SearchLine.h"
 #include "support/AllocationCounter.h"
+#include "text/WordScreen.h"
 #include "text/reading/ReadingFixtures.h"
 
 namespace {
@@ -605,27 +606,6 @@ TEST(CoreDataInterpreter, NarrowLinesAgreeWithWideLinesUnderEveryLineEndChoice)
 }  // namespace
 
 namespace {
-
-// Finds the first place where its word starts, and counts how often it was asked.
-class WordScreen final : public ILineScreen {
-public:
-    explicit WordScreen(std::u16string word) : word_(std::move(word)), narrow_(word_.begin(), word_.end()) {}
-    size_t FirstCandidate(std::string_view text) override { return Find(text, std::string_view(narrow_)); }
-    size_t FirstCandidate(std::u16string_view text) override { return Find(text, std::u16string_view(word_)); }
-    int asked = 0;
-    size_t unitsAsked = 0;
-
-private:
-    template <typename View>
-    size_t Find(View text, View word)
-    {
-        ++asked;
-        unitsAsked += text.size();
-        return word.empty() ? text.size() : std::min(text.find(word), text.size());
-    }
-    std::u16string word_;
-    std::string narrow_;
-};
 
 struct PassStep {
     int lines;

@@ -15,6 +15,7 @@
 #include "Wordmill/interpret/text/TextLibData.h"
 #include "Wordmill/linelist/LineList.h"
 #include "support/TestFolder.h"
+#include "text/WordScreen.h"
 #include "wordmill/ContentSearch.h"
 #include "wordmill/EngineKinds.h"
 #include "wordmill/Hits.h"
@@ -33,12 +34,9 @@ constexpr bool kReadAll = true;
 // Takes the lines that hold its word, the word one hit. Its screen is the first place in the text
 // where the word starts: a line below it cannot hold the word, and the matcher keeps nothing of the
 // lines it turns away.
-class WordMatcher final : public IPatternMatcher, public ILineScreenSource, public ILineScreen {
+class WordMatcher final : public IPatternMatcher, public ILineScreenSource {
 public:
-    WordMatcher(std::u16string word, bool screens)
-        : word_(std::move(word)), narrowWord_(word_.begin(), word_.end()), screens_(screens)
-    {
-    }
+    WordMatcher(std::u16string word, bool screens) : screen(word), word_(std::move(word)), screens_(screens) {}
 
     HRESULT MatchLine(const std::shared_ptr<ISearchLine>& line) override
     {
@@ -76,24 +74,13 @@ public:
     }
     std::shared_ptr<IExpressionEngine> PopEngine() override { return nullptr; }
 
-    ILineScreen* BorrowLineScreen() override { return screens_ ? this : nullptr; }
-    size_t FirstCandidate(std::string_view text) override { return Screen(text, std::string_view(narrowWord_)); }
-    size_t FirstCandidate(std::u16string_view text) override { return Screen(text, std::u16string_view(word_)); }
+    ILineScreen* BorrowLineScreen() override { return screens_ ? &screen : nullptr; }
 
     int lines = 0;
-    int screens = 0;
+    WordScreen screen;
 
 private:
-    template <typename View>
-    size_t Screen(View text, View word)
-    {
-        ++screens;
-        const size_t at = text.find(word);
-        return at == View::npos ? text.size() : at;
-    }
-
     std::u16string word_;
-    std::string narrowWord_;
     bool screens_;
     bool matched_ = false;
 };
@@ -388,7 +375,7 @@ TEST(ScreenedLines, TheLinesBetweenCandidatesAreLeftOut)
         // the two translated lines over a stretch four times longer each time it held nothing, each
         // stretch ending with a line handed on.
         EXPECT_EQ(matcher.lines, 16);
-        EXPECT_EQ(matcher.screens, 8);
+        EXPECT_EQ(matcher.screen.asked, 8);
         EXPECT_EQ(search_fakes::Shown(list), (Lines{"500:a needle", "1000:a needle"}));
         // The offsets of the found lines count the characters of every line left out, and the last
         // number the lines after them.
