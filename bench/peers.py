@@ -37,6 +37,7 @@ OR_STEP = 50
 BIG_REPEATS = 100  # en this many times: about 4 GB
 ONE_LINE_REPEATS = 25  # en as one line this many times: about 1 GB
 LINEAR_FACTOR = 4
+GROWTH_ROUNDS = 7
 LIST_SIZES = (100, 10000)
 MADE_UP_PREFIX = "zqj"
 MADE_UP_LETTERS = 4
@@ -122,26 +123,31 @@ class Corpora:
 
 
 class Run:
-    def __init__(self, seconds, peak_kib, status):
-        self.seconds, self.peak_kib, self.status = seconds, peak_kib, status
+    def __init__(self, seconds, cpu_seconds, peak_kib, status):
+        self.seconds, self.cpu_seconds, self.peak_kib, self.status = seconds, cpu_seconds, peak_kib, status
 
 
 def run(argv, cwd, output_path):
-    """Runs argv with its output in a file: wall time, the child's peak memory, its exit status. GNU time
-    reads the peak, as a process forked from this large one would report this one's."""
+    """Runs argv with its output in a file: wall time, CPU time (user and system), the child's peak
+    memory, its exit status. GNU time reads the peak, as a process forked from this large one would
+    report this one's; the CPU time, in microseconds, is what the kernel counts for GNU time and the
+    child it waited for."""
     peak_path = output_path + ".peak"
     with open(output_path, "wb") as out:
         start = time.perf_counter()
-        child = subprocess.run([GNU_TIME, "-f", "%M", "-o", peak_path] + argv, cwd=cwd, stdout=out,
-                               stderr=subprocess.PIPE)
+        child = subprocess.Popen([GNU_TIME, "-f", "%M", "-o", peak_path] + argv, cwd=cwd, stdout=out,
+                                 stderr=subprocess.PIPE)
+        errors = child.stderr.read().decode(errors="replace").strip()
+        _, status, usage = os.wait4(child.pid, 0)
         seconds = time.perf_counter() - start
-    errors = child.stderr.decode(errors="replace").strip()
+        child.returncode = os.waitstatus_to_exitcode(status)
+        child.stderr.close()
     if errors:
         say(f"  {argv[0]}: {errors.splitlines()[0]}")
     with open(peak_path) as peak:
         peak_kib = int(peak.read().split()[-1])
     os.remove(peak_path)
-    return Run(seconds, peak_kib, child.returncode)
+    return Run(seconds, usage.ru_utime + usage.ru_stime, peak_kib, child.returncode)
 
 
 def normalised_lines(path):
@@ -320,12 +326,20 @@ def limits(wordmill, corpora, rounds, outputs):
         ("boolean-regex", ["-k", "boolean-regex", r"Bona\w+e"]), ("index", ["-k", "index", "Bon*te"]),
         ("multiline", ["-k", "multiline", r"Bona\w+e"]), ("dos", ["-k", "dos", "Bonaparte"]),
     ]
+    # Growth compares one program's runs, so it is taken from CPU time, which other work on a shared
+    # machine disturbs less than wall time: a round runs both sizes back to back, the smaller first in
+    # every other round, and the median of the rounds' ratios is printed.
     for kind, arguments in kinds:
-        one, _ = median_seconds(ours + arguments + [corpora.en], home, outputs, rounds)
-        many, _ = median_seconds(ours + arguments + [times], home, outputs, rounds)
-        missed = "" if many / one <= LINEAR_FACTOR else ": MISSED"
-        print(f"| {LINEAR_FACTOR}x the size, {kind} | {many / one:.2f}x the time ({one:.2f} s, {many:.2f} s) "
-              f"| at most {LINEAR_FACTOR}x{missed} |", flush=True)
+        out = os.path.join(outputs, "limits.txt")
+        one, many = [], []
+        for i in range(max(rounds, GROWTH_ROUNDS)):
+            sizes = ((one, corpora.en), (many, times))
+            for times_of, path in sizes if i % 2 == 0 else reversed(sizes):
+                times_of.append(run(ours + arguments + [path], home, out).cpu_seconds)
+        growth = statistics.median(m / o for o, m in zip(one, many))
+        missed = "" if growth <= LINEAR_FACTOR else ": MISSED"
+        print(f"| {LINEAR_FACTOR}x the size, {kind} | {growth:.2f}x the CPU time ({statistics.median(one):.3f} s, "
+              f"{statistics.median(many):.3f} s) | at most {LINEAR_FACTOR}x{missed} |", flush=True)
 
     # The same 100 words, then made-up words that occur nowhere in en: every list finds the same lines,
     # so that the times differ only by what the terms cost.

@@ -130,12 +130,12 @@ bool CBoostRegExpEngineFile::AddPendingLines(CTextFileBuilder<Char>& window)
 {
     size_t added = 0;
     std::basic_string<Char> holder;
-    for (const auto& line : pendingLines_) {
+    for (auto& line : pendingLines_) {
         int start = 0;
         const std::basic_string_view<Char> text = TextFor(line->TextRecord(), holder);
         if (!window.AddLine(text, line->GetLineNumber(), &start))
             break;
-        windowLines_.push_back({line, start, static_cast<int>(text.size())});
+        windowLines_.push_back({std::move(line), start, static_cast<int>(text.size())});
         ++added;
     }
     pendingLines_.erase(pendingLines_.begin(), pendingLines_.begin() + static_cast<std::ptrdiff_t>(added));

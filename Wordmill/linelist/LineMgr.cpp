@@ -66,9 +66,12 @@ void CLineMgr::Push(CRingLine pushed)
 
 void CLineMgr::AddFoundLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line, int columnOffset)
 {
-    CFoundLine found{std::make_shared<CFoundLineParts>(linesBefore_, linesAfter_), line, columnOffset};
-    for (const auto& before : ring_)
-        found.parts->before.AddLine(before.line->GetTextLine(maxLineLength_));
+    CFoundLine found{nullptr, line, columnOffset};
+    if (linesBefore_ > 0 || linesAfter_ > 0) {
+        found.parts = std::make_shared<CFoundLineParts>(linesBefore_, linesAfter_);
+        for (const auto& before : ring_)
+            found.parts->before.AddLine(before.line->GetTextLine(maxLineLength_));
+    }
     if (linesAfter_ > 0 && !line->IsFileNameLine())
         afterQueue_.push_back(std::move(found));
     else
@@ -84,7 +87,7 @@ void CLineMgr::SubmitFoundLine(CFoundLine&& found)
         decisionQueue_.push_back(std::move(found));
 }
 
-bool CLineMgr::Decide(const CFoundLine& found)
+bool CLineMgr::Decide(CFoundLine& found)
 {
     const int state = found.line->GetMatchState();
     if (state == LineStatus::Pending)
@@ -94,10 +97,12 @@ bool CLineMgr::Decide(const CFoundLine& found)
     return true;
 }
 
-void CLineMgr::CompleteFoundLine(const CFoundLine& found)
+void CLineMgr::CompleteFoundLine(CFoundLine& found)
 {
     auto& line = *found.line;
     const CTextLineHits* hits = line.HasHits() ? line.FindHitList() : nullptr;
+    if (!found.parts)
+        found.parts = std::make_shared<CFoundLineParts>(linesBefore_, linesAfter_);
     const auto& parts = found.parts;
     auto& hitLine = parts->line.emplace(line.GetLineNumber(), line.GetAltLineNumber(), line.TextRecord().GetWideText(),
                                         maxLineLength_, found.columnOffset, hits);
@@ -111,11 +116,11 @@ void CLineMgr::CompleteFoundLine(const CFoundLine& found)
 // Whatever was pending at the end stays unmatched; the lines found after it are completed regardless.
 void CLineMgr::Flush()
 {
-    for (const auto& found : decisionQueue_)
+    for (auto& found : decisionQueue_)
         if (found.line->GetMatchState() == LineStatus::Match)
             CompleteFoundLine(found);
     decisionQueue_.clear();
-    for (const auto& found : afterQueue_)
+    for (auto& found : afterQueue_)
         if (found.line->GetMatchState() == LineStatus::Match)
             CompleteFoundLine(found);
     afterQueue_.clear();

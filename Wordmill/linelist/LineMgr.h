@@ -7,6 +7,7 @@
 
 #include <boost/circular_buffer.hpp>
 
+#include "common/GrowingRing.h"
 #include "wordmill/LineMgr.h"
 
 class CLineMgr final : public INTERNAL_IFC::ILineMgr {
@@ -38,12 +39,13 @@ private:
     // A found line's display line and its lines around, in one allocation.
     struct CFoundLineParts;
     struct CFoundLine {
+        // Made when the line is found if it has lines around it, else only when it is completed: a
+        // line that waits for its decision and is turned away costs no parts.
         std::shared_ptr<CFoundLineParts> parts;
         // The search line itself, read when the found line is completed.
         std::shared_ptr<INTERNAL_IFC::ISearchLine> line;
         int columnOffset;
     };
-    using FoundLines = std::list<CFoundLine>;
 
     // One of the last lines pushed; owned only when the manager made it (AddLine).
     struct CRingLine {
@@ -54,14 +56,16 @@ private:
     void Push(CRingLine pushed);
     void SubmitFoundLine(CFoundLine&& found);
     // Completes a decided match and drops a decided miss; false for a pending line, which stays.
-    bool Decide(const CFoundLine& found);
-    void CompleteFoundLine(const CFoundLine& found);
+    bool Decide(CFoundLine& found);
+    void CompleteFoundLine(CFoundLine& found);
 
     INTERNAL_IFC::ILineList* target_;
     int linesAfter_;
     int linesBefore_;
     int maxLineLength_;
-    FoundLines decisionQueue_;
-    FoundLines afterQueue_;
+    // Taken from the front only; a file decided later holds many lines here at once.
+    CGrowingRing<CFoundLine> decisionQueue_;
+    // Completed wherever their lines after are in.
+    std::list<CFoundLine> afterQueue_;
     boost::circular_buffer<CRingLine> ring_;
 };

@@ -56,7 +56,7 @@ public:
     // The line becomes this wide text alone; reuses the buffers' memory.
     void SetWideText(std::u16string_view text)
     {
-        wide_.str().assign(text);
+        Refill(wide_.str(), text);
         narrow_.Empty();
         codePage_ = kWideOnly;
     }
@@ -65,18 +65,7 @@ public:
     // for. Reuses the buffers' memory.
     void SetNarrowText(std::string_view text)
     {
-        // A text from elsewhere is appended to the emptied string: a plain copy into its capacity,
-        // without the general replace. A text inside the string's own memory takes the replace, which
-        // keeps it intact while it is moved.
-        std::string& narrow = narrow_.str();
-        const std::less<const char*> below;
-        const char* own = narrow.data();
-        if (below(text.data(), own) || !below(text.data(), own + narrow.capacity() + 1)) {
-            narrow.clear();
-            narrow.append(text.data(), text.size());
-        } else {
-            narrow.assign(text);
-        }
+        Refill(narrow_.str(), text);
         wide_.Empty();
         codePage_ = kAnsiCodePage;
     }
@@ -84,6 +73,12 @@ public:
     const CStringA& GetNarrowText() const { return narrow_; }
     int GetCodePage() const { return codePage_; }
     bool IsWideOnly() const { return codePage_ == kWideOnly; }
+    // The bytes both texts' buffers hold, in use or not.
+    size_t ReservedBytes() const
+    {
+        return static_cast<size_t>(narrow_.GetAllocLength()) +
+               sizeof(WCHAR) * static_cast<size_t>(wide_.GetAllocLength());
+    }
     // Releases the spare capacity of both texts.
     void FreeExtra()
     {
@@ -92,7 +87,29 @@ public:
     }
 
 private:
+    // A refilled text takes at least this many units of room at once: a line refilled over and over
+    // then keeps one buffer, made beside the line, rather than moving it about as longer lines come.
+    static constexpr size_t kLeastRoom = 128;
+
     static size_t LengthOf(int length) { return length > 0 ? static_cast<size_t>(length) : 0; }
+
+    // A text from elsewhere is appended to the emptied string: a plain copy into its capacity, without
+    // the general replace. A text inside the string's own memory takes the replace, which keeps it
+    // intact while it is moved.
+    template <typename Char>
+    static void Refill(std::basic_string<Char>& target, std::basic_string_view<Char> text)
+    {
+        const std::less<const Char*> below;
+        const Char* own = target.data();
+        if (below(text.data(), own) || !below(text.data(), own + target.capacity() + 1)) {
+            target.clear();
+            if (target.capacity() < kLeastRoom)
+                target.reserve(kLeastRoom);
+            target.append(text.data(), text.size());
+        } else {
+            target.assign(text);
+        }
+    }
 
     // A narrow text of n bytes never gives more than n UTF-16 units, so one call converts it.
     void ConvertNarrowText()

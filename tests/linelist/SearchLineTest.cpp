@@ -49,6 +49,8 @@ TEST(SearchLine, RefillingReplacesBothForms)
     EXPECT_EQ(record.GetLength(), 2);
     record.SetWideText(record.GetWideText());
     EXPECT_EQ(record.GetWideText(), u"\u65E5\u672C") << "setting the record from itself keeps the text";
+    record.SetWideText(record.GetWideText().view().substr(1));
+    EXPECT_EQ(record.GetWideText(), u"\u672C") << "a short wide text set from its own memory is kept";
 }
 
 TEST(SearchLine, WideLinesNeverConvert)

@@ -236,7 +236,6 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
         // A binary file stays unmatched whatever the searcher concluded from the lines before.
         loop.fileMatched = !loop.binary && searcher.IsFileMatched();
         manager.Flush();
-        linePool_.Release();
         stats.SetAllLinesRead(readAll && !searcher.IsStopped());
 
         if (hr == SEARCH_S_END_OF_INPUT && loop.noText && IsTextExtractor(*interpreter))

@@ -8,12 +8,18 @@
 // unless the slot is its only holder by then.
 // With lines before + lines after + 1 slots that is late enough for both.
 //
+// A line still held when its slot comes round is lent: the slot takes the oldest lent line that
+// nobody holds any more, else a new one. A search whose lines are decided later (a whole-file
+// expression) hands over every line, and its engine and manager let go of them in about the order
+// they came, so such a search too refills the same lines over and over.
+//
 // One thread at a time, as the text object that owns it.
 
 #include <memory>
 #include <vector>
 
 #include "Wordmill/linelist/SearchLine.h"
+#include "common/GrowingRing.h"
 #include "wordmill/TextLine.h"
 
 class CSearchLinePool final {
@@ -36,8 +42,6 @@ public:
     CSearchLine& Line(size_t slot) const { return *slots_[slot].own; }
     // The slot's line was given to the line manager.
     void HandOver(size_t slot) { slots_[slot].handedOver = true; }
-    // The line manager let go of every line (it was flushed): every slot may be refilled.
-    void Release();
     // The slot after this one, wrapping to the first.
     size_t Next(size_t slot) const { return slot + 1 < slots_.size() ? slot + 1 : 0; }
     size_t Size() const { return slots_.size(); }
@@ -49,11 +53,21 @@ private:
         bool handedOver = false;
     };
 
+    // Lent lines kept for reuse at most; beyond them the oldest is let go of. More than the whole-file
+    // expression's window holds by default, with the half it settles at once.
+    static constexpr size_t kMostLent = size_t{1} << 15;
+    // A lent line whose texts reserve more bytes than this is let go of rather than kept for a short
+    // line: lent lines are many.
+    static constexpr size_t kLargestReusedText = 1024;
+
     Slot MakeSlot() const;
-    // After a hand-over: the line serves again when the slot alone holds it and its parts, else the
-    // slot gets a new line.
-    void Renew(Slot& at) const;
+    // Whether the pool alone holds the line and its parts, so that it may be refilled.
+    static bool IsFree(const Slot& slot);
+    // After a hand-over: the line serves again when it is free, else it is lent and the slot gets the
+    // oldest free lent line or a new one.
+    void Renew(Slot& at);
 
     std::vector<Slot> slots_;
+    CGrowingRing<Slot> lent_;
     bool collect_ = false;
 };

@@ -113,8 +113,14 @@ TEST(LineLoop, AFoundLineSomeoneKeepsIsNotRefilled)
     searcher.keepFound = true;
     INTERNAL_LINELIST::CLineList list(kListLimit);
     const auto path = folder.Write("file.txt", "foo 1\nfoo 2\nb\nfoo 4\nc\n");
-    const Lines found = {"1:foo 1", "2:foo 2", "4:foo 4"};
-    EXPECT_EQ(Search(text, path, searcher, 0, 0, kReadAll, list).shown, found);
+    EXPECT_EQ(Search(text, path, searcher, 0, 0, kReadAll, list).shown, (Lines{"1:foo 1", "2:foo 2", "4:foo 4"}));
+    // The lines found last in a file stay kept while the next file's lines come, in every slot.
+    const auto endsFound = folder.Write("ends.txt", "foo 1\nfoo 2");
+    INTERNAL_LINELIST::CLineList next(kListLimit);
+    EXPECT_EQ(Search(text, endsFound, searcher, 0, 2, kReadAll, next).shown, (Lines{"1:foo 1", "2:foo 2"}));
+    INTERNAL_LINELIST::CLineList third(kListLimit);
+    Search(text, folder.Write("other.txt", "x\ny\nz\n"), searcher, 0, 2, kReadAll, third);
+    const Lines found = {"1:foo 1", "2:foo 2", "4:foo 4", "1:foo 1", "2:foo 2"};
     Lines kept;
     for (const auto& line : searcher.keptLines) {
         const auto wide = line->TextRecord().GetWideText().view();
@@ -385,6 +391,82 @@ TEST(LineLoop, ALineThatDoesNotMatchCostsNoAllocation)
     const long forMany = allocations(many);
     // A cost per line would add a thousand and a cost per read several; a search's own cost can still
     // differ by one or two between searches on a busy machine.
+    constexpr long kOneOffAllowance = 2;
+    EXPECT_LE(std::abs(forMany - forFew), kOneOffAllowance) << forFew << " against " << forMany;
+}
+
+// A searcher that decides its lines later holds every line for a while, and the pool hands it other
+// lines meanwhile: the found lines are the ones a searcher that decides at once finds, with their own
+// numbers and texts, however long the lines are held, with lines around them or not, file after file.
+TEST(LineLoop, LinesDecidedLaterAreFoundAsLinesDecidedAtOnce)
+{
+    TestFolder folder;
+    std::string content = "needle 1\n";
+    for (int i = 2; i <= 300; ++i)
+        content += (i % 37 == 0 ? "a needle " : "a line ") + std::string(static_cast<size_t>(i % 150), 'w') + "\n";
+    content += "last needle";
+    const CStringW paths[] = {folder.Write("one.txt", content), folder.Write("two.txt", "needle\nb\nc\nneedle")};
+    struct Around {
+        int before;
+        int after;
+    };
+    for (const Around around : {Around{0, 0}, Around{1, 2}, Around{3, 0}}) {
+        CTextLibData atOnceText(search_fakes::Config());
+        CTextLibData laterText(search_fakes::Config());
+        for (const size_t delay : {1, 7, 100, 1000}) {
+            for (const CStringW& path : paths) {
+                auto search = [&](CTextLibData& text, size_t searcherDelay) {
+                    search_fakes::CountingSearcher searcher(u"needle", searcherDelay);
+                    Options options(around.before, around.after);
+                    INTERNAL_LINELIST::CLineList list(kListLimit);
+                    std::shared_ptr<ISearchContentStats> stats;
+                    EXPECT_EQ(text.SearchContents(&options, &searcher, nullptr, path, kReadAll, &list, &stats), S_OK);
+                    return Shown(list);
+                };
+                const Lines atOnce = search(atOnceText, 0);
+                EXPECT_FALSE(atOnce.empty());
+                EXPECT_EQ(search(laterText, delay), atOnce)
+                    << "delay " << delay << ", lines around " << around.before << "/" << around.after;
+            }
+        }
+    }
+}
+
+// Once the pool has as many lines as the searcher holds, the lines it lets go of serve again: a
+// thousand lines held and decided later cost what ten do.
+TEST(LineLoop, LinesDecidedLaterCostNoAllocationOnceThePoolIsWarm)
+{
+    TestFolder folder;
+    CTextLibData text(search_fakes::Config());
+    Options options(0, 0);
+    constexpr size_t kDelay = 50;
+    constexpr int kWidth = 10000;
+    constexpr int kSearches = 3;
+    const auto write = [&](int lines) {
+        std::string content = "the needle\n";
+        for (int i = 0; i < lines; ++i)
+            content += "a line of plain words " + std::to_string(kWidth + i) + "\n";
+        return folder.Write("lines" + std::to_string(lines) + ".txt", content);
+    };
+    const auto allocations = [&](const CStringW& path) {
+        long fewest = LONG_MAX;
+        for (int i = 0; i < kSearches; ++i) {
+            search_fakes::CountingSearcher searcher(u"needle", kDelay);
+            INTERNAL_LINELIST::CLineList list(kListLimit);
+            std::shared_ptr<ISearchContentStats> stats;
+            test_support::AllocationCounter counter;
+            text.SearchContents(&options, &searcher, nullptr, path, kReadAll, &list, &stats);
+            fewest = std::min(fewest, counter.Count());
+            EXPECT_EQ(searcher.found, 1);
+            EXPECT_EQ(Shown(list), Lines{"1:the needle"});
+        }
+        return fewest;
+    };
+    const CStringW few = write(10);
+    const CStringW many = write(1000);
+    allocations(many);
+    const long forFew = allocations(few);
+    const long forMany = allocations(many);
     constexpr long kOneOffAllowance = 2;
     EXPECT_LE(std::abs(forMany - forFew), kOneOffAllowance) << forFew << " against " << forMany;
 }

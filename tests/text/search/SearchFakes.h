@@ -126,20 +126,37 @@ private:
 
 // Takes the lines holding a word and records nothing but their number, so that every allocation
 // made during a search is the text object's or the found lines'.
+//
+// Given a delay, it decides its lines later, as an expression over the whole file does: every line is
+// taken pending and held, and decided (a match when it holds the word) once that many lines came
+// after it; the rest at the end of the file.
 class CountingSearcher final : public INTERNAL_IFC::IContentSearcher, public INTERNAL_IFC::IRunningStatus {
 public:
-    explicit CountingSearcher(std::u16string word) : word_(std::move(word)) {}
+    explicit CountingSearcher(std::u16string word, size_t delay = 0) : word_(std::move(word)), delay_(delay)
+    {
+        held_.reserve(delay + 1);
+    }
     HRESULT MatchLine(const CStringW&, const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line) override
     {
-        if (line->TextRecord().GetWideText().view().find(word_) == std::u16string_view::npos)
-            return S_FALSE;
-        ++found;
+        if (delay_ == 0)
+            return Holds(*line) ? S_OK : S_FALSE;
+        line->SetMatchState(LineStatus::Pending);
+        held_.push_back(line);
+        if (held_.size() > delay_) {
+            Decide(*held_.front());
+            held_.erase(held_.begin());
+        }
         return S_OK;
     }
     bool HasMatch() override { return found > 0; }
     bool IsFileMatched() override { return found > 0; }
     void BeginFile() override { found = 0; }
-    void EndFile(int) override {}
+    void EndFile(int) override
+    {
+        for (const auto& line : held_)
+            Decide(*line);
+        held_.clear();
+    }
     void FinishLines(INTERNAL_IFC::ILineList*) override {}
     bool WantsMoreLines() override { return true; }
     bool WantsDefaultPass() override { return false; }
@@ -156,7 +173,21 @@ public:
     int found = 0;
 
 private:
+    bool Holds(INTERNAL_IFC::ISearchLine& line)
+    {
+        if (line.TextRecord().GetWideText().view().find(word_) == std::u16string_view::npos)
+            return false;
+        ++found;
+        return true;
+    }
+    void Decide(INTERNAL_IFC::ISearchLine& line)
+    {
+        line.SetMatchState(Holds(line) ? LineStatus::Match : LineStatus::NoMatch);
+    }
+
     std::u16string word_;
+    size_t delay_;
+    std::vector<std::shared_ptr<INTERNAL_IFC::ISearchLine>> held_;
 };
 
 struct ScriptLine {
