@@ -315,9 +315,10 @@ std::size_t CExpressionOperandLine<C>::FirstCandidate(std::basic_string_view<typ
         return ILineScreen::kNoScreen;
     if (!prefilterChecked_)
         return 0;
-    // Without a prefilter every line is walked: NEAR, conditions, other kinds of terms.
+    // Without a prefilter every line is walked (conditions, other kinds of terms), but for a NEAR
+    // alone, whose own screens decide a line without its terms (NearRejectsUnfolded).
     if (!prefilter_)
-        return ILineScreen::kNoScreen;
+        return NearFirstCandidate(text, caseSensitive);
     // A line without the lead term is decided by RejectByLead, again and again the same.
     if (lead_) {
         if (caseSensitive)
@@ -336,17 +337,34 @@ std::size_t CExpressionOperandLine<C>::FirstCandidate(std::basic_string_view<typ
 }
 
 template <typename C>
-bool CExpressionOperandLine<C>::NearRejectsUnfolded(const String& text)
+CNearOperand<COperandLine<C>, C>* CExpressionOperandLine<C>::LoneNear()
 {
     if (this->children_.size() != 1 || this->conditionedChild_)
-        return false;
+        return nullptr;
     COperandLine<C>& child = *this->children_.front();
     if (nearLookedAt_ != &child) {
         nearLookedAt_ = &child;
         near_ = dynamic_cast<CNearOperand<COperandLine<C>, C>*>(&child);
     }
-    if (!near_ || child.IsNegated() || !near_->RejectsUnfolded(text))
+    return child.IsNegated() ? nullptr : near_;
+}
+
+template <typename C>
+std::size_t CExpressionOperandLine<C>::NearFirstCandidate(std::basic_string_view<typename C::CharType> text,
+                                                          bool caseSensitive)
+{
+    // A line the NEAR decides false leaves the one child with the raw result false, as the line before.
+    CNearOperand<COperandLine<C>, C>* near = LoneNear();
+    return near ? near->FirstCandidate(text, caseSensitive) : ILineScreen::kNoScreen;
+}
+
+template <typename C>
+bool CExpressionOperandLine<C>::NearRejectsUnfolded(const String& text)
+{
+    CNearOperand<COperandLine<C>, C>* near = LoneNear();
+    if (!near || !near->RejectsUnfolded(text))
         return false;
+    COperandLine<C>& child = *this->children_.front();
     // What Evaluate's walk leaves: the one child holds the raw result false.
     child.SetRawResult(false);
     return true;

@@ -190,8 +190,12 @@ private:
     // What the walk leaves when the lead term fails: the first child holds the raw result false and
     // no other child is asked.
     void RejectByLead();
+    // The node's one child when it is a NEAR, not negated, without a line condition; else null.
+    CNearOperand<COperandLine<C>, C>* LoneNear();
     // A node whose one child is a NEAR, not negated: the NEAR's own screen decides the unfolded line.
     bool NearRejectsUnfolded(const String& text);
+    // FirstCandidate of such a node, by the NEAR's screens.
+    std::size_t NearFirstCandidate(std::basic_string_view<typename C::CharType> text, bool caseSensitive);
 
     std::shared_ptr<const CTermPrefilter<C>> prefilter_;
     // Of a node of terms whose first child is AND-joined and not negated: the walk stops at that child

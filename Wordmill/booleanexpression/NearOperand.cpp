@@ -183,6 +183,20 @@ bool CNearOperand<TOperand, C>::RejectsUnfolded(const String& text)
 }
 
 template <typename TOperand, typename C>
+std::size_t CNearOperand<TOperand, C>::FirstCandidate(std::basic_string_view<typename C::CharType> text,
+                                                      bool caseSensitive)
+{
+    if (!this->IsActive())
+        return text.size();
+    const Screens* screens = GetScreens();
+    if (!screens)
+        return ILineScreen::kNoScreen;
+    if (caseSensitive)
+        return screens->terms.FirstCandidate(text);
+    return screens->fold ? screens->fold->FirstCandidate(text) : ILineScreen::kNoScreen;
+}
+
+template <typename TOperand, typename C>
 auto CNearOperand<TOperand, C>::BuildScreens() -> const Screens*
 {
     using PlainText = CTextOperand<TOperand, CPlainTextEngine<C, CPlainTextFind<C>>, C>;

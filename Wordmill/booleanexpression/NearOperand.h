@@ -86,6 +86,13 @@ public:
     // line is decided false without the fold, as Evaluate would decide it, and the NEAR is then left
     // as after Evaluate. False: the text is to be folded and evaluated.
     bool RejectsUnfolded(const String& text);
+    // Line mode, of text that holds many lines, each followed by its line end: an offset such that a
+    // line that ends below it holds neither term, as the screens Evaluate (caseSensitive) and
+    // RejectsUnfolded start with find. Such a line leaves the sides without hits of their own, and the
+    // next line a side tracks releases what an earlier one left, so a line left out changes nothing
+    // a later line sees. text.size() while the NEAR takes no part; ILineScreen::kNoScreen when it has
+    // no such screens.
+    std::size_t FirstCandidate(std::basic_string_view<typename C::CharType> text, bool caseSensitive);
 
 private:
     static constexpr bool kFileMode = TOperand::kFileMode;

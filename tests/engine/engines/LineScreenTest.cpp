@@ -199,7 +199,9 @@ TEST(LineScreenTest, LinesLeftOutWouldNotMatchAndChangeNothing)
         {u"\u0437\u0438\u043c\u0430 OR alpha", Screens::WideOnly, Screens::WideOnly},
         {u"NOT alpha", Screens::No, Screens::Yes},
         {u"LINES:1-30 alpha", Screens::No, Screens::No},
-        {u"alpha NEAR:3 beta", Screens::No, Screens::No},
+        {u"alpha NEAR:3 beta", Screens::Yes, Screens::No},
+        {u"gamma NEAR:30 alpha", Screens::Yes, Screens::No},
+        {u"alpha NEAR:3 NOT beta", Screens::No, Screens::No},
         {u"(alpha OR beta) AND gamma", Screens::No, Screens::No},
         {u"alpha OR beta OR gamma OR caf\u00e9", Screens::No, Screens::No},
     };
