@@ -102,6 +102,15 @@ HRESULT CBoostRegExpEngineFile::MatchLine(const std::shared_ptr<INTERNAL_IFC::IS
     // Without an expression that compiled, no line is taken and none can match.
     if (IsEmpty() || !Wide())
         return S_OK;
+    const HRESULT taken = TakeLine(line);
+    // A failure ends the file: what the windows hold is no part of the next one.
+    if (FAILED(taken))
+        EmptyWindows();
+    return taken;
+}
+
+HRESULT CBoostRegExpEngineFile::TakeLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line)
+{
     pendingLines_.push_back(line);
     heldCharacters_ += line->TextRecord().GetLength();
     int settleCount = kSettleAll;
@@ -128,6 +137,7 @@ HRESULT CBoostRegExpEngineFile::MatchLine(const std::shared_ptr<INTERNAL_IFC::IS
 template <typename Char>
 bool CBoostRegExpEngineFile::AddPendingLines(CTextFileBuilder<Char>& window)
 {
+    // A throw leaves moved-from lines here; the failure it becomes empties the windows (MatchLine).
     size_t added = 0;
     std::basic_string<Char> holder;
     for (auto& line : pendingLines_) {

@@ -37,7 +37,8 @@ public:
     ~CBoostRegExpEngineFile() override;
 
     // An empty expression takes no line (S_OK). Any other line is taken (SEARCH_S_MATCH) unless a
-    // pass over the window fails; the failure is reported to the host's log and returned.
+    // pass over the window fails; the failure is reported to the host's log and returned, and ends the
+    // file: the windows are emptied, as by FinishFile, without deciding the lines they held.
     HRESULT MatchLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line) override;
     HRESULT Clone(std::shared_ptr<INTERNAL_IFC::IExpressionEngine>* out) override;
     bool HasPhrase() override { return true; }
@@ -61,6 +62,8 @@ private:
     };
     CBoostRegExpEngineFile(const CBoostRegExpEngineFile& other);
 
+    // MatchLine of a line when there is an expression.
+    HRESULT TakeLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line);
     HRESULT BuildTextBuffer();
     HRESULT MatchBuffer(int settleCount);
     template <typename Char>

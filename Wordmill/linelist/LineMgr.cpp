@@ -114,15 +114,21 @@ void CLineMgr::CompleteFoundLine(CFoundLine& found)
 }
 
 // Whatever was pending at the end stays unmatched; the lines found after it are completed regardless.
+// Each line leaves its queue before it is completed, so that a completion that throws leaves the
+// rest to the next Flush (the destructor's) and completes no line twice.
 void CLineMgr::Flush()
 {
-    for (auto& found : decisionQueue_)
+    while (!decisionQueue_.empty()) {
+        CFoundLine found = std::move(decisionQueue_.front());
+        decisionQueue_.pop_front();
         if (found.line->GetMatchState() == LineStatus::Match)
             CompleteFoundLine(found);
-    decisionQueue_.clear();
-    for (auto& found : afterQueue_)
+    }
+    while (!afterQueue_.empty()) {
+        CFoundLine found = std::move(afterQueue_.front());
+        afterQueue_.pop_front();
         if (found.line->GetMatchState() == LineStatus::Match)
             CompleteFoundLine(found);
-    afterQueue_.clear();
+    }
     ring_.clear();
 }

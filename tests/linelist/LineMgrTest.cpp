@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <new>
 #include <optional>
 
 #include "Wordmill/linelist/LineList.h"
 #include "Wordmill/linelist/LineMgr.h"
 #include "Wordmill/linelist/SearchLine.h"
 #include "linelist/HitFixtures.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -152,6 +155,35 @@ TEST(LineMgr, APendingLineHoldsBackLaterOnes)
     first->SetMatchState(LineStatus::Match);
     decided.mgr->Flush();
     EXPECT_EQ(Numbers(decided.list), (std::vector<int>{1, 2}));
+}
+
+// Memory that runs out while found lines are completed loses the line being completed at most: the
+// rest reach the list when the manager is destroyed, none of them twice.
+TEST(LineMgr, AFlushThatFailsCompletesNoLineTwice)
+{
+    for (long succeeding = 0;; ++succeeding) {
+        SCOPED_TRACE(succeeding);
+        Feeder feeder(0, 0);
+        const auto first = feeder.Feed(1, LineStatus::Pending);
+        for (int number = 2; number <= 4; ++number)
+            feeder.Feed(number, LineStatus::Match);
+        first->SetMatchState(LineStatus::Match);
+        bool failed = false;
+        try {
+            test_support::AllocationFailure failure(succeeding);
+            feeder.mgr->Flush();
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+        feeder.mgr.reset();
+        const std::vector<int> numbers = Numbers(feeder.list);
+        EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()) &&
+                    std::adjacent_find(numbers.begin(), numbers.end()) == numbers.end())
+            << testing::PrintToString(numbers);
+        EXPECT_GE(numbers.size(), failed ? 3u : 4u);
+        if (!failed)
+            break;
+    }
 }
 
 TEST(LineMgr, FlushDropsWhatIsStillPending)

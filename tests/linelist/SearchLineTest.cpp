@@ -49,8 +49,9 @@ TEST(SearchLine, RefillingReplacesBothForms)
     EXPECT_EQ(record.GetLength(), 2);
     record.SetWideText(record.GetWideText());
     EXPECT_EQ(record.GetWideText(), u"\u65E5\u672C") << "setting the record from itself keeps the text";
-    record.SetWideText(record.GetWideText().view().substr(1));
-    EXPECT_EQ(record.GetWideText(), u"\u672C") << "a short wide text set from its own memory is kept";
+    CStringX small(CStringW(u"ab"));
+    small.SetWideText(small.GetWideText().view().substr(1));
+    EXPECT_EQ(small.GetWideText(), u"b") << "a short wide text set from its own memory is kept";
 }
 
 TEST(SearchLine, WideLinesNeverConvert)

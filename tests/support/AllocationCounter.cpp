@@ -8,9 +8,13 @@ namespace {
 thread_local bool counting = false;
 thread_local long allocations = 0;
 thread_local long bytes = 0;
+// Allocations left to succeed before one fails; negative: none fails.
+thread_local long untilFailure = -1;
 
 void* AllocateOrNull(std::size_t size) noexcept
 {
+    if (untilFailure >= 0 && untilFailure-- == 0)
+        return nullptr;
     if (counting) {
         ++allocations;
         bytes += static_cast<long>(size);
@@ -90,6 +94,16 @@ long AllocationCounter::Count() const
 long AllocationCounter::Bytes() const
 {
     return bytes;
+}
+
+AllocationFailure::AllocationFailure(long succeeding)
+{
+    untilFailure = succeeding;
+}
+
+AllocationFailure::~AllocationFailure()
+{
+    untilFailure = -1;
 }
 
 }  // namespace test_support

@@ -174,8 +174,9 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
                         WM_THROW_IF_FAILED(matched, u"Matching line");
                         if (matched == S_OK) {
                             loop.fileMatched = searcher.IsFileMatched();
-                            manager.AddFoundLine(line, loop.columnOffset);
+                            // The searcher may keep the line it took, even when the manager throws.
                             linePool_.HandOver(loop.slot);
+                            manager.AddFoundLine(line, loop.columnOffset);
                         } else {
                             unmatched = true;
                         }
@@ -230,12 +231,15 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
             const auto& line = linePool_.Refill(loop.slot);
             line->TextRecord().SetWideText(std::u16string_view());
             searcher.MatchLine(path, line);
+            // Whatever its answer, the searcher may keep it.
+            linePool_.HandOver(loop.slot);
         }
 
         searcher.EndFile(loop.previousNumber);
         // A binary file stays unmatched whatever the searcher concluded from the lines before.
         loop.fileMatched = !loop.binary && searcher.IsFileMatched();
         manager.Flush();
+        linePool_.EndFile();
         stats.SetAllLinesRead(readAll && !searcher.IsStopped());
 
         if (hr == SEARCH_S_END_OF_INPUT && loop.noText && IsTextExtractor(*interpreter))

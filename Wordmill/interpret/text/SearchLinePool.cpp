@@ -28,20 +28,27 @@ bool CSearchLinePool::IsFree(const Slot& slot)
     return slot.line.use_count() == 1 && slot.own->KeepsItsPartsAlone();
 }
 
+bool CSearchLinePool::IsShort(const Slot& slot)
+{
+    return slot.own->TextRecord().ReservedBytes() <= kLargestReusedText;
+}
+
 void CSearchLinePool::Renew(Slot& at)
 {
     at.handedOver = false;
     if (IsFree(at))
         return;
-    lent_.push_back(std::move(at));
-    if (lent_.size() > kMostLent)
-        lent_.pop_front();
-    // The line just lent is still held; the oldest may be free by now. One that grew large is let go
-    // of: kept for short lines it would hold its memory for as long as the pool.
-    if (IsFree(lent_.front())) {
+    if (IsShort(at)) {
+        lent_.push_back(std::move(at));
+        if (lent_.size() > kMostLent)
+            lent_.pop_front();
+    }
+    // The line just lent is still held; the oldest may be free by now. One that grew long while lent
+    // is let go of.
+    if (!lent_.empty() && IsFree(lent_.front())) {
         Slot oldest = std::move(lent_.front());
         lent_.pop_front();
-        if (oldest.own->TextRecord().ReservedBytes() <= kLargestReusedText) {
+        if (IsShort(oldest)) {
             at = std::move(oldest);
             return;
         }

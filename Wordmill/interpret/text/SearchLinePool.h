@@ -11,7 +11,10 @@
 // A line still held when its slot comes round is lent: the slot takes the oldest lent line that
 // nobody holds any more, else a new one. A search whose lines are decided later (a whole-file
 // expression) hands over every line, and its engine and manager let go of them in about the order
-// they came, so such a search too refills the same lines over and over.
+// they came, so such a search too refills the same lines over and over. Only lines with short texts
+// are lent, at most kMostLent of them, and only for the file: what they keep is bounded by those two
+// numbers (a few tens of MiB when a host holds the oldest line all through a long file decided
+// later, which stalls the reuse), and nothing is kept between files.
 //
 // One thread at a time, as the text object that owns it.
 
@@ -42,6 +45,8 @@ public:
     CSearchLine& Line(size_t slot) const { return *slots_[slot].own; }
     // The slot's line was given to the line manager.
     void HandOver(size_t slot) { slots_[slot].handedOver = true; }
+    // The file is done: the lent lines are let go of, whoever still holds them.
+    void EndFile() { lent_.clear(); }
     // The slot after this one, wrapping to the first.
     size_t Next(size_t slot) const { return slot + 1 < slots_.size() ? slot + 1 : 0; }
     size_t Size() const { return slots_.size(); }
@@ -56,13 +61,14 @@ private:
     // Lent lines kept for reuse at most; beyond them the oldest is let go of. More than the whole-file
     // expression's window holds by default, with the half it settles at once.
     static constexpr size_t kMostLent = size_t{1} << 15;
-    // A lent line whose texts reserve more bytes than this is let go of rather than kept for a short
-    // line: lent lines are many.
-    static constexpr size_t kLargestReusedText = 1024;
+    // A line whose texts reserve more bytes than this is neither lent nor refilled from the lent lines:
+    // they are many, and a long line is rare.
+    static constexpr size_t kLargestReusedText = 512;
 
     Slot MakeSlot() const;
     // Whether the pool alone holds the line and its parts, so that it may be refilled.
     static bool IsFree(const Slot& slot);
+    static bool IsShort(const Slot& slot);
     // After a hand-over: the line serves again when it is free, else it is lent and the slot gets the
     // oldest free lent line or a new one.
     void Renew(Slot& at);

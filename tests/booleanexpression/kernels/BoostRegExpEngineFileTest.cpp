@@ -149,6 +149,26 @@ TEST(BoostRegExpEngineFile, ResetFileAloneKeepsWhatTheWindowHolds)
     EXPECT_TRUE(m.engine.IsFileMatched());
 }
 
+// A pass that fails ends the file (the line loop stops at a failed line): what the window held is
+// dropped, so the next file neither matches on it nor holds its lines.
+TEST(BoostRegExpEngineFile, AFailedPassLeavesNothingToTheNextFile)
+{
+    ScopedTestLog log;
+    // A window of 11 lines is matched at line 22: too complex over the runs of x, found at once in "zzz".
+    constexpr int kSmallWindow = 11;
+    MultiLine m(u"(x+x+)+y|zzz", kSmallWindow);
+    m.engine.ResetFile();
+    const auto first = MakeLine(Width::Wide, u"zzz", kCollect, 1);
+    HRESULT answer = m.engine.MatchLine(first);
+    for (int n = 2; n <= 2 * kSmallWindow && answer == SEARCH_S_MATCH; ++n)
+        answer = m.engine.MatchLine(MakeLine(Width::Wide, std::u16string(40, u'x'), kCollect, n));
+    EXPECT_TRUE(FAILED(answer));
+    EXPECT_EQ(first.use_count(), 1) << "the failed file's lines are let go of";
+    const auto lines = m.Run(Width::Wide, {{1, u"q"}});
+    EXPECT_FALSE(m.engine.IsFileMatched());
+    EXPECT_EQ(StatesOf(lines), std::vector<int>{LineStatus::NoMatch});
+}
+
 // With a window of 11 lines the first pass runs at line 22 and settles lines 1 to 11; matches that
 // begin after line 11 are left for the next pass, which finds them whole and once.
 TEST(BoostRegExpEngineFile, MatchesAcrossPassesAreFoundWholeAndOnce)

@@ -127,6 +127,17 @@ TEST(LineLoop, AFoundLineSomeoneKeepsIsNotRefilled)
         kept.push_back(std::to_string(line->GetLineNumber()) + ":" + std::string(wide.begin(), wide.end()));
     }
     EXPECT_EQ(kept, found);
+
+    // So is the one line an empty file is offered as.
+    Searcher takesEvery(u"");
+    takesEvery.takeEvery = takesEvery.keepFound = true;
+    for (const char* content : {"", "xyz"}) {
+        INTERNAL_LINELIST::CLineList each(kListLimit);
+        Search(text, folder.Write("each.txt", content), takesEvery, 0, 0, kReadAll, each);
+    }
+    ASSERT_EQ(takesEvery.keptLines.size(), 2u);
+    EXPECT_TRUE(takesEvery.keptLines[0]->TextRecord().GetWideText().IsEmpty());
+    EXPECT_NE(takesEvery.keptLines[0], takesEvery.keptLines[1]);
 }
 
 TEST(LineLoop, TheTextAndHitsAHostKeepsOfAFoundLineStayItsOwn)
@@ -404,13 +415,17 @@ TEST(LineLoop, LinesDecidedLaterAreFoundAsLinesDecidedAtOnce)
     std::string content = "needle 1\n";
     for (int i = 2; i <= 300; ++i)
         content += (i % 37 == 0 ? "a needle " : "a line ") + std::string(static_cast<size_t>(i % 150), 'w') + "\n";
+    // Long lines, which the pool lets go of rather than keep.
+    for (const int i : {2, 3, 90})
+        content +=
+            "long " + std::string(static_cast<size_t>(600 * i), i == 3 ? 'n' : 'w') + (i == 90 ? " needle\n" : "\n");
     content += "last needle";
     const CStringW paths[] = {folder.Write("one.txt", content), folder.Write("two.txt", "needle\nb\nc\nneedle")};
     struct Around {
         int before;
         int after;
     };
-    for (const Around around : {Around{0, 0}, Around{1, 2}, Around{3, 0}}) {
+    for (const Around around : {Around{0, 0}, Around{1, 2}, Around{3, 0}, Around{0, 2}}) {
         CTextLibData atOnceText(search_fakes::Config());
         CTextLibData laterText(search_fakes::Config());
         for (const size_t delay : {1, 7, 100, 1000}) {
@@ -433,13 +448,13 @@ TEST(LineLoop, LinesDecidedLaterAreFoundAsLinesDecidedAtOnce)
 }
 
 // Once the pool has as many lines as the searcher holds, the lines it lets go of serve again: a
-// thousand lines held and decided later cost what ten do.
-TEST(LineLoop, LinesDecidedLaterCostNoAllocationOnceThePoolIsWarm)
+// thousand lines, each held while ten more come, cost what ten lines do.
+TEST(LineLoop, LinesDecidedLaterCostNoAllocationOnceThePoolHasEnough)
 {
     TestFolder folder;
     CTextLibData text(search_fakes::Config());
     Options options(0, 0);
-    constexpr size_t kDelay = 50;
+    constexpr size_t kDelay = 10;
     constexpr int kWidth = 10000;
     constexpr int kSearches = 3;
     const auto write = [&](int lines) {
