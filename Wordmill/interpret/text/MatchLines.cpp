@@ -219,12 +219,20 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
                 }
             }
         };
-        if (auto* narrow = AsCoreInterpreter<char>(interpreter.get()))
-            run(CCoreLines<char>{*narrow, binaryCheck != nullptr});
-        else if (auto* wide = AsCoreInterpreter<WCHAR>(interpreter.get()))
-            run(CCoreLines<WCHAR>{*wide, binaryCheck != nullptr});
-        else
-            run(CAnyLines{*interpreter, binaryCheck});
+        // A file whose reading or matching fails is still ended at the searcher, so that nothing it
+        // holds of the file (a whole-file expression's window of lines) is taken into the next one.
+        try {
+            if (auto* narrow = AsCoreInterpreter<char>(interpreter.get()))
+                run(CCoreLines<char>{*narrow, binaryCheck != nullptr});
+            else if (auto* wide = AsCoreInterpreter<WCHAR>(interpreter.get()))
+                run(CCoreLines<WCHAR>{*wide, binaryCheck != nullptr});
+            else
+                run(CAnyLines{*interpreter, binaryCheck});
+        } catch (...) {
+            linePool_.EndFile();
+            searcher.EndFile(loop.previousNumber);
+            throw;
+        }
 
         // An empty file is still offered to the searcher, as one empty line that is never collected.
         if (loop.noText && loop.slot == 0) {

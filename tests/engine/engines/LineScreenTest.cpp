@@ -202,6 +202,7 @@ TEST(LineScreenTest, LinesLeftOutWouldNotMatchAndChangeNothing)
         {u"alpha NEAR:3 beta", Screens::Yes, Screens::No},
         {u"gamma NEAR:30 alpha", Screens::Yes, Screens::No},
         {u"alpha NEAR:3 NOT beta", Screens::No, Screens::No},
+        {u"NOT (alpha NEAR:3 beta)", Screens::No, Screens::No},
         {u"(alpha OR beta) AND gamma", Screens::No, Screens::No},
         {u"alpha OR beta OR gamma OR caf\u00e9", Screens::No, Screens::No},
     };
@@ -232,13 +233,14 @@ TEST(LineScreenTest, LinesLeftOutWouldNotMatchAndChangeNothing)
                     }
                     const bool screens =
                         expected == Screens::Yes || (expected == Screens::WideOnly && width == Width::Wide);
-                    ASSERT_GT(tally.asked, 0u);
                     if (screens) {
+                        ASSERT_GT(tally.asked, 0u);
                         EXPECT_EQ(tally.noScreen, 0u);
                         EXPECT_GT(tally.leftOut, 0u);
                     } else {
+                        // Where nearly every line matches, the screen is hardly ever asked.
                         EXPECT_EQ(tally.leftOut, 0u);
-                        EXPECT_GT(tally.noScreen, 0u);
+                        EXPECT_EQ(tally.noScreen > 0, tally.asked > 0);
                     }
                 }
 }

@@ -300,6 +300,20 @@ TEST(LineLoop, AnInvalidLineNumberEndsTheReadingAndKeepsWhatWasFound)
     EXPECT_EQ(run.stats->GetText(), CStringW(u"foo 1\r\nfoo max"));
 }
 
+// A reading that fails is still ended at the searcher before the item is read again by the default
+// pass: what the searcher holds of the failed reading (a whole-file expression's window) must not
+// reach the next.
+TEST(LineLoop, AFailedReadingIsEndedAtTheSearcher)
+{
+    using search_fakes::ScriptLine;
+    WithScript script(std::make_shared<search_fakes::ScriptInterpreter>(std::vector<ScriptLine>{
+        {1, kNoLineNumber, u"foo 1"}, {2, kNoLineNumber, u"b"}, {ScriptLine::kReadFails, kNoLineNumber, u""}}));
+    Searcher searcher(u"foo");
+    INTERNAL_LINELIST::CLineList list(kListLimit);
+    Search(*script.text, script.path, searcher, 0, 0, kReadAll, list);
+    EXPECT_EQ(searcher.lastLines, (std::vector<int>{2, 1})) << "the failed reading, then the default pass";
+}
+
 // An empty text is worth a word only when it came from a document format.
 TEST(LineLoop, AnExtractorThatYieldsNoTextSaysSo)
 {

@@ -191,6 +191,9 @@ private:
 };
 
 struct ScriptLine {
+    // A line of this number is not delivered: reading fails there.
+    static constexpr int kReadFails = INT_MIN;
+
     int number;
     int altNumber;  // kNoLineNumber: left as the line has it
     std::u16string text;
@@ -214,6 +217,8 @@ public:
         if (next_ >= lines_.size())
             return INTERNAL_IFC::SEARCH_S_END_OF_INPUT;
         const ScriptLine& next = lines_[next_++];
+        if (next.number == ScriptLine::kReadFails)
+            return E_FAIL;
         line->TextRecord().SetWideText(std::u16string_view(next.text));
         line->SetLineNumber(next.number);
         if (next.altNumber != kNoLineNumber)
