@@ -378,19 +378,19 @@ TEST(LineLoop, TheKeptHashInterpreterForgetsTheSearchersStatus)
     EXPECT_EQ(searcher.cancelChecks, checks);
 }
 
-TEST(LineLoop, ALineThatDoesNotMatchCostsNoAllocation)
+// What a search of a thousand lines costs in allocations beyond a search of ten: a file of "the
+// needle" and lines of one length, so that no buffer grows as the lines go on, searched by a counting
+// searcher that decides its lines at once or that many lines later. What a search costs beyond its
+// lines may vary from one search to the next with the state of the process and the machine around
+// it; the fewest of a few searches is the search's own cost, and a cost per line would still add a
+// thousand.
+long AllocationsOfManyLinesBeyondFew(int before, int after, size_t delay)
 {
+    constexpr int kWidth = 10000;
+    constexpr int kSearches = 3;
     TestFolder folder;
     CTextLibData text(search_fakes::Config());
-    Options options(2, 2);
-    // Lines of one length, so that no buffer grows as the lines go on.
-    constexpr int kWidth = 10000;
-    constexpr int kFewLines = 10;
-    constexpr int kManyLines = 1000;
-    // What a search costs beyond its lines may vary from one search to the next with the state of the
-    // process and the machine around it; the fewest of a few searches is the search's own cost, and a
-    // cost per line would still add a thousand.
-    constexpr int kSearches = 3;
+    Options options(before, after);
     const auto write = [&](int lines) {
         std::string content = "the needle\n";
         for (int i = 0; i < lines; ++i)
@@ -400,24 +400,29 @@ TEST(LineLoop, ALineThatDoesNotMatchCostsNoAllocation)
     const auto allocations = [&](const CStringW& path) {
         long fewest = LONG_MAX;
         for (int i = 0; i < kSearches; ++i) {
-            search_fakes::CountingSearcher searcher(u"needle");
+            search_fakes::CountingSearcher searcher(u"needle", delay);
             INTERNAL_LINELIST::CLineList list(kListLimit);
             std::shared_ptr<ISearchContentStats> stats;
             test_support::AllocationCounter counter;
             text.SearchContents(&options, &searcher, nullptr, path, kReadAll, &list, &stats);
             fewest = std::min(fewest, counter.Count());
             EXPECT_EQ(searcher.found, 1);
+            EXPECT_EQ(list.GetCount(), 1);
         }
         return fewest;
     };
-    const CStringW few = write(kFewLines);
-    const CStringW many = write(kManyLines);
-    const long forFew = allocations(few);
-    const long forMany = allocations(many);
-    // A cost per line would add a thousand and a cost per read several; a search's own cost can still
-    // differ by one or two between searches on a busy machine.
-    constexpr long kOneOffAllowance = 2;
-    EXPECT_LE(std::abs(forMany - forFew), kOneOffAllowance) << forFew << " against " << forMany;
+    const long forFew = allocations(write(10));
+    return allocations(write(1000)) - forFew;
+}
+
+// A cost per line would add a thousand and a cost per read several; a search's own cost can still
+// differ by one or two between searches on a busy machine.
+constexpr long kOneOffAllowance = 2;
+
+TEST(LineLoop, ALineThatDoesNotMatchCostsNoAllocation)
+{
+    const long beyond = AllocationsOfManyLinesBeyondFew(2, 2, 0);
+    EXPECT_LE(std::abs(beyond), kOneOffAllowance) << beyond;
 }
 
 // A searcher that decides its lines later holds every line for a while, and the pool hands it other
@@ -465,39 +470,8 @@ TEST(LineLoop, LinesDecidedLaterAreFoundAsLinesDecidedAtOnce)
 // thousand lines, each held while ten more come, cost what ten lines do.
 TEST(LineLoop, LinesDecidedLaterCostNoAllocationOnceThePoolHasEnough)
 {
-    TestFolder folder;
-    CTextLibData text(search_fakes::Config());
-    Options options(0, 0);
-    constexpr size_t kDelay = 10;
-    constexpr int kWidth = 10000;
-    constexpr int kSearches = 3;
-    const auto write = [&](int lines) {
-        std::string content = "the needle\n";
-        for (int i = 0; i < lines; ++i)
-            content += "a line of plain words " + std::to_string(kWidth + i) + "\n";
-        return folder.Write("lines" + std::to_string(lines) + ".txt", content);
-    };
-    const auto allocations = [&](const CStringW& path) {
-        long fewest = LONG_MAX;
-        for (int i = 0; i < kSearches; ++i) {
-            search_fakes::CountingSearcher searcher(u"needle", kDelay);
-            INTERNAL_LINELIST::CLineList list(kListLimit);
-            std::shared_ptr<ISearchContentStats> stats;
-            test_support::AllocationCounter counter;
-            text.SearchContents(&options, &searcher, nullptr, path, kReadAll, &list, &stats);
-            fewest = std::min(fewest, counter.Count());
-            EXPECT_EQ(searcher.found, 1);
-            EXPECT_EQ(Shown(list), Lines{"1:the needle"});
-        }
-        return fewest;
-    };
-    const CStringW few = write(10);
-    const CStringW many = write(1000);
-    allocations(many);
-    const long forFew = allocations(few);
-    const long forMany = allocations(many);
-    constexpr long kOneOffAllowance = 2;
-    EXPECT_LE(std::abs(forMany - forFew), kOneOffAllowance) << forFew << " against " << forMany;
+    const long beyond = AllocationsOfManyLinesBeyondFew(0, 0, 10);
+    EXPECT_LE(std::abs(beyond), kOneOffAllowance) << beyond;
 }
 
 TEST(LineLoop, ATextInMemoryIsSearchedWholeAndKeepsTheCreateTypeOfItsStatistics)
