@@ -393,6 +393,8 @@ class CPairTest {
 public:
     CPairTest(const Firsts& firsts, const Lasts& lasts, size_t span) : firsts_(firsts), lasts_(lasts), span_(span) {}
     bool operator()(std::basic_string_view<Char> text) const { return FirstStart(text) != kNotFound; }
+    // How far past a start the test looks.
+    size_t Span() const { return span_; }
     // The lowest start that the test finds, or kNotFound.
     size_t FirstStart(std::basic_string_view<Char> text) const
     {
@@ -418,6 +420,8 @@ public:
     {
     }
     bool operator()(std::basic_string_view<Char> text) const { return FirstStart(text) != kNotFound; }
+    // How far past a start the test looks.
+    size_t Span() const { return span_; }
     // The lowest start that the test finds, or kNotFound.
     size_t FirstStart(std::basic_string_view<Char> text) const
     {

@@ -38,14 +38,16 @@ namespace BOOLEANEXPRESSION {
 // is asked of in windows, its first kFirstWindow units, then kWindowGrowth times as many, until a
 // window holds an answer below its end or the whole stretch was asked of: an answer found in a
 // prefix holds for the stretch. That keeps the cost to a few times the distance to the answer, which
-// the line loop asks for again after every line that holds a mere candidate, and a stretch without
-// one costs a third more than one scan of it. A single test scans only up to its answer anyway: it is
-// asked of the whole stretch at once.
+// the line loop asks for again after every line that holds a mere candidate. Each window is asked of
+// only from where the window before it could not see a start, reach units (the farthest any test
+// looks past a start, span(test)) before its end, so a stretch without a candidate costs one scan.
+// A single test scans only up to its answer anyway: it is asked of the whole stretch at once.
 inline constexpr std::size_t kFirstWindow = 256;
 inline constexpr std::size_t kWindowGrowth = 4;
 
-template <typename Char, typename Tests, typename FirstStart>
-std::size_t FirstCandidateOfTests(std::basic_string_view<Char> text, const Tests& tests, FirstStart&& firstStart)
+template <typename Char, typename Tests, typename FirstStart, typename Span>
+std::size_t FirstCandidateOfTests(std::basic_string_view<Char> text, const Tests& tests, FirstStart&& firstStart,
+                                  Span&& span)
 {
     const auto lowest = [&](std::basic_string_view<Char> window) {
         std::size_t first = window.size();
@@ -55,10 +57,16 @@ std::size_t FirstCandidateOfTests(std::basic_string_view<Char> text, const Tests
     };
     if (tests.size() <= 1)
         return lowest(text);
-    for (std::size_t window = kFirstWindow; window < text.size(); window *= kWindowGrowth)
-        if (const std::size_t answer = lowest(text.substr(0, window)); answer < window)
+    std::size_t reach = 0;
+    for (const auto& test : tests)
+        reach = std::max<std::size_t>(reach, span(test));
+    std::size_t from = 0;
+    for (std::size_t window = kFirstWindow; window < text.size(); window *= kWindowGrowth) {
+        if (const std::size_t answer = from + lowest(text.substr(from, window - from)); answer < window)
             return answer;
-    return lowest(text);
+        from = window > reach ? window - reach : 0;
+    }
+    return from + lowest(text.substr(from));
 }
 
 template <typename C>
@@ -107,8 +115,9 @@ public:
     {
         if (starts_)
             return ILineScreen::kNoScreen;
-        return FirstCandidateOfTests(text, few_,
-                                     [](const FewTerm& term, auto window) { return term.pair.FirstStart(window); });
+        return FirstCandidateOfTests(
+            text, few_, [](const FewTerm& term, auto window) { return term.pair.FirstStart(window); },
+            [](const FewTerm& term) { return term.pair.Span(); });
     }
 
     // out becomes the numbers of the terms whose start (up to kMaxPrefix units) occurs in text, in
@@ -396,9 +405,12 @@ public:
     // A line of the text that ends below the answer is one MayHoldAny rejects.
     std::size_t FirstCandidate(std::basic_string_view<Unit> text) const
     {
-        return FirstCandidateOfTests(text, tests_, [](const AnyTest& test, std::basic_string_view<Unit> window) {
-            return std::visit([&](const auto& units) { return units.FirstStart(window); }, test);
-        });
+        return FirstCandidateOfTests(
+            text, tests_,
+            [](const AnyTest& test, std::basic_string_view<Unit> window) {
+                return std::visit([&](const auto& units) { return units.FirstStart(window); }, test);
+            },
+            [](const AnyTest& test) { return std::visit([](const auto& units) { return units.Span(); }, test); });
     }
 
     // False only when the fold of text holds none of the search texts.

@@ -56,7 +56,8 @@ public:
     virtual bool IsFileMatched() = 0;
     // Called once before each interpreter of the item is opened.
     virtual void BeginFile() = 0;
-    // Called once after the last line with its number (-1 when no line was read).
+    // Called once after the last line with its number (-1 when no line was read), also when the
+    // reading failed (BeginFile and EndFile come in pairs).
     virtual void EndFile(int lastLineNumber) = 0;
     // Called with the target list when a matched item was read in full.
     virtual void FinishLines(ILineList* lines) = 0;

@@ -18,6 +18,7 @@
 #include "wordmill/Error.h"
 #include "wordmill/ExtensionRegistration.h"
 #include "wordmill/ItemNotification.h"
+#include "wordmill/LineList.h"
 #include "wordmill/Progress.h"
 
 namespace {
@@ -97,11 +98,18 @@ HRESULT CTextLibData::SearchContents(ISearchContentOptions* options, IContentSea
         const bool tryAll = searcher->TryAllCandidates();
         StatsPtr local;
         HRESULT hr = S_OK;
+        // A reading that failed may have left found lines in the list: the next reading of the item
+        // starts from an empty one.
+        const auto startAfresh = [&] {
+            if (target && tries.lastFailed)
+                target->Clear(true);
+        };
         for (int pass = kPassFirst; pass <= kPassSecond; ++pass) {
             local.reset();
             const auto status = factory_.GetExtensionStatus(extension, pass);
             if (!status)
                 break;
+            startAfresh();
             tries.candidate = true;
             hr = status->IsAvailable()
                      ? SearchContentsWithInterpreter(*options, *searcher, MakeCreateType(kCreateRegisteredOnly, pass),
@@ -118,6 +126,7 @@ HRESULT CTextLibData::SearchContents(ISearchContentOptions* options, IContentSea
             (tries.allEnabled && (tries.lastFailed || (searcher->WantsDefaultPass() && !searcher->HasMatch())));
         if (defaultPass && !searcher->IsStopped()) {
             local.reset();
+            startAfresh();
             hr = SearchContentsWithInterpreter(*options, *searcher, kCreateDefault, item, path, readAll,
                                                skipBinaryCheck, target, &local);
         }

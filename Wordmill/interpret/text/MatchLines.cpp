@@ -61,6 +61,26 @@ struct CLineLoop {
     bool goOn = true;
 };
 
+// Ends the searcher's file, and lets go of the pool's lent lines, when a reading leaves by a throw.
+// A failure of the searcher's own EndFile then gives way to the one that ended the reading.
+struct CEndFileOnFailure {
+    IContentSearcher& searcher;
+    CSearchLinePool& pool;
+    const int& lastNumber;
+    bool ended = false;
+
+    ~CEndFileOnFailure()
+    {
+        if (ended)
+            return;
+        pool.EndFile();
+        try {
+            searcher.EndFile(lastNumber);
+        } catch (...) {
+        }
+    }
+};
+
 // How the loop reaches its interpreter: through the interface for any interpreter, directly for the
 // core one, so that the calls of every line (the next line, the binary check) need no virtual hop.
 struct CAnyLines {
@@ -103,6 +123,11 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
 {
     return Boundary(__FILE__, [&] {
         searcher.BeginFile();
+        CLineLoop loop;
+        // A reading that fails is still ended at the searcher, once the line manager has let go of
+        // its lines: nothing the searcher holds of it (a whole-file expression's window) is taken
+        // into the next reading, and no line it decides then reaches the list.
+        CEndFileOnFailure endOnFailure{searcher, linePool_, loop.previousNumber};
         const CInterpreterUse use(*interpreter);
         WM_THROW_IF_FAILED(interpreter->Open(path), u"Opening file with data interpreter");
         // Null when the check is off, also over a reader that cannot support it.
@@ -127,7 +152,6 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
         ILineScreen* screen = LineScreenOf(
             searcher, linesBefore == 0 && linesAfter == 0 && !builder && IsCoreInterpreter(interpreter.get()));
 
-        CLineLoop loop;
         HRESULT hr = S_OK;
         const auto run = [&](auto lines) {
             while (hr == S_OK) {
@@ -219,20 +243,12 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
                 }
             }
         };
-        // A file whose reading or matching fails is still ended at the searcher, so that nothing it
-        // holds of the file (a whole-file expression's window of lines) is taken into the next one.
-        try {
-            if (auto* narrow = AsCoreInterpreter<char>(interpreter.get()))
-                run(CCoreLines<char>{*narrow, binaryCheck != nullptr});
-            else if (auto* wide = AsCoreInterpreter<WCHAR>(interpreter.get()))
-                run(CCoreLines<WCHAR>{*wide, binaryCheck != nullptr});
-            else
-                run(CAnyLines{*interpreter, binaryCheck});
-        } catch (...) {
-            linePool_.EndFile();
-            searcher.EndFile(loop.previousNumber);
-            throw;
-        }
+        if (auto* narrow = AsCoreInterpreter<char>(interpreter.get()))
+            run(CCoreLines<char>{*narrow, binaryCheck != nullptr});
+        else if (auto* wide = AsCoreInterpreter<WCHAR>(interpreter.get()))
+            run(CCoreLines<WCHAR>{*wide, binaryCheck != nullptr});
+        else
+            run(CAnyLines{*interpreter, binaryCheck});
 
         // An empty file is still offered to the searcher, as one empty line that is never collected.
         if (loop.noText && loop.slot == 0) {
@@ -243,6 +259,7 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
             linePool_.HandOver(loop.slot);
         }
 
+        endOnFailure.ended = true;
         searcher.EndFile(loop.previousNumber);
         // A binary file stays unmatched whatever the searcher concluded from the lines before.
         loop.fileMatched = !loop.binary && searcher.IsFileMatched();

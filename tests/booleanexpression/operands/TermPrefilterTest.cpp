@@ -300,11 +300,13 @@ TEST(FoldScreen, PassesEveryLineWhoseFoldHoldsATerm)
 
 // A screen of a long stretch answers as over the whole of it, and looks at a few times the units up
 // to its answer: the line loop asks again after every line with a mere candidate, so a screen that
-// looked at the whole stretch each time would cost the square of it.
+// looked at the whole stretch each time would cost the square of it. A stretch without a candidate is
+// looked at about once.
 TEST(TermPrefilter, FirstCandidateLooksNotFarPastItsAnswer)
 {
     using BOOLEANEXPRESSION::FirstCandidateOfTests;
     using BOOLEANEXPRESSION::kFirstWindow;
+    constexpr size_t kSpan = 3;
     const std::string text(1 << 20, 'x');
     // Two tests, as the windows serve screens of more than one: the first finds its start at, the
     // second never finds anything.
@@ -316,11 +318,36 @@ TEST(TermPrefilter, FirstCandidateLooksNotFarPastItsAnswer)
             if (test != 0)
                 return SIMDFIND::kNotFound;
             looked += window.size();
-            return at < window.size() ? at : SIMDFIND::kNotFound;
+            const auto from = static_cast<size_t>(window.data() - text.data());
+            return at >= from && at - from + kSpan < window.size() ? at - from : SIMDFIND::kNotFound;
         };
-        EXPECT_EQ(FirstCandidateOfTests(std::string_view(text), tests, firstStart), at) << at;
+        const auto span = [](int) { return kSpan; };
+        const size_t expected = at + kSpan < text.size() ? at : text.size();
+        EXPECT_EQ(FirstCandidateOfTests(std::string_view(text), tests, firstStart, span), expected) << at;
         // The windows up to the one that holds the answer: at most a third more than the last one.
         EXPECT_LE(looked, 2 * BOOLEANEXPRESSION::kWindowGrowth * std::max(at + 1, kFirstWindow)) << at;
+        if (expected == text.size()) {
+            EXPECT_LT(looked, text.size() + 64 * kSpan) << "a stretch without a candidate is looked at once";
+        }
+    }
+}
+
+// A term that starts just before a window's end, and so ends past it, is found in the next window.
+TEST(TermPrefilter, FirstCandidateFindsATermAcrossAWindowsEnd)
+{
+    using BOOLEANEXPRESSION::kFirstWindow;
+    using BOOLEANEXPRESSION::kWindowGrowth;
+    CTermPrefilter<CCharFuncA> filter;
+    filter.Add(CStringA("abcdefgh"), 0);
+    filter.Add(CStringA("zq"), 1);
+    for (const size_t end :
+         {kFirstWindow, kFirstWindow * kWindowGrowth, kFirstWindow * kWindowGrowth * kWindowGrowth}) {
+        for (size_t back = 1; back <= 8; ++back) {
+            std::string text(4 * kFirstWindow * kWindowGrowth * kWindowGrowth, 'x');
+            const size_t at = end - back;
+            text.replace(at, 8, "abcdefgh");
+            EXPECT_EQ(filter.FirstCandidate(std::string_view(text)), at) << end << " " << back;
+        }
     }
 }
 

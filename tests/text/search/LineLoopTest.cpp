@@ -302,16 +302,34 @@ TEST(LineLoop, AnInvalidLineNumberEndsTheReadingAndKeepsWhatWasFound)
 
 // A reading that fails is still ended at the searcher before the item is read again by the default
 // pass: what the searcher holds of the failed reading (a whole-file expression's window) must not
-// reach the next.
-TEST(LineLoop, AFailedReadingIsEndedAtTheSearcher)
+// reach the next, and what it found, decided at once or later, is not shown beside what the default
+// pass finds.
+TEST(LineLoop, AFailedReadingIsEndedAtTheSearcherAndLeavesNoLines)
 {
     using search_fakes::ScriptLine;
-    WithScript script(std::make_shared<search_fakes::ScriptInterpreter>(std::vector<ScriptLine>{
-        {1, kNoLineNumber, u"foo 1"}, {2, kNoLineNumber, u"b"}, {ScriptLine::kReadFails, kNoLineNumber, u""}}));
+    constexpr size_t kDecidesAtOnce = 0;
+    constexpr size_t kDecidesLater = 5;
+    for (const size_t delay : {kDecidesAtOnce, kDecidesLater}) {
+        SCOPED_TRACE(delay);
+        WithScript script(std::make_shared<search_fakes::ScriptInterpreter>(std::vector<ScriptLine>{
+            {1, kNoLineNumber, u"foo 1"}, {2, kNoLineNumber, u"b"}, {ScriptLine::kReadFails, kNoLineNumber, u""}}));
+        const CStringW path = script.folder.Write("item.fake", "foo x");
+        Options options(0, 0);
+        search_fakes::CountingSearcher searcher(u"foo", delay);
+        INTERNAL_LINELIST::CLineList list(kListLimit);
+        std::shared_ptr<ISearchContentStats> stats;
+        EXPECT_EQ(script.text->SearchContents(&options, &searcher, nullptr, path, kReadAll, &list, &stats), S_OK);
+        EXPECT_EQ(Shown(list), Lines{"1:foo x"}) << "only the default pass's line";
+        EXPECT_EQ(searcher.ended, (std::vector<int>{2, 1})) << "the failed reading, then the default pass";
+    }
+    // A reading that fails at its opening is ended too.
+    auto failsToOpen = std::make_shared<search_fakes::ScriptInterpreter>(std::vector<ScriptLine>{});
+    failsToOpen->opens = false;
+    WithScript script(failsToOpen);
     Searcher searcher(u"foo");
     INTERNAL_LINELIST::CLineList list(kListLimit);
     Search(*script.text, script.path, searcher, 0, 0, kReadAll, list);
-    EXPECT_EQ(searcher.lastLines, (std::vector<int>{2, 1})) << "the failed reading, then the default pass";
+    EXPECT_EQ(searcher.begins, static_cast<int>(searcher.lastLines.size()));
 }
 
 // An empty text is worth a word only when it came from a document format.

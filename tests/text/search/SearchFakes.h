@@ -151,8 +151,9 @@ public:
     bool HasMatch() override { return found > 0; }
     bool IsFileMatched() override { return found > 0; }
     void BeginFile() override { found = 0; }
-    void EndFile(int) override
+    void EndFile(int lastLineNumber) override
     {
+        ended.push_back(lastLineNumber);
         for (const auto& line : held_)
             Decide(*line);
         held_.clear();
@@ -171,6 +172,8 @@ public:
     bool IsCancelled() override { return false; }
 
     int found = 0;
+    // The last line numbers EndFile was given, file after file.
+    std::vector<int> ended;
 
 private:
     bool Holds(INTERNAL_IFC::ISearchLine& line)
@@ -209,7 +212,7 @@ public:
     HRESULT Open(const CStringW&) override
     {
         next_ = 0;
-        return S_OK;
+        return opens ? S_OK : E_FAIL;
     }
     HRESULT Close() override { return S_OK; }
     HRESULT GetNextLine(const std::shared_ptr<INTERNAL_IFC::ISearchLine>& line) override
@@ -228,6 +231,9 @@ public:
     bool ShouldKeepText() override { return keepText_; }
     bool ShouldReadAllLines() override { return false; }
     std::shared_ptr<INTERNAL_IFC::IDataInterpreterInfo> GetInfo() override { return nullptr; }
+
+    // False: opening fails.
+    bool opens = true;
 
 private:
     std::vector<ScriptLine> lines_;
