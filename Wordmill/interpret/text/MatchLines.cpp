@@ -61,8 +61,9 @@ struct CLineLoop {
     bool goOn = true;
 };
 
-// Ends the searcher's file, and lets go of the pool's lent lines, when a reading leaves by a throw.
-// A failure of the searcher's own EndFile then gives way to the one that ended the reading.
+// Lets go of the pool's lent lines when a reading leaves, and ends the searcher's file when it leaves
+// by a throw. A failure of the searcher's own EndFile then gives way to the one that ended the
+// reading.
 struct CEndFileOnFailure {
     IContentSearcher& searcher;
     CSearchLinePool& pool;
@@ -71,9 +72,9 @@ struct CEndFileOnFailure {
 
     ~CEndFileOnFailure()
     {
+        pool.EndFile();
         if (ended)
             return;
-        pool.EndFile();
         try {
             searcher.EndFile(lastNumber);
         } catch (...) {
@@ -264,7 +265,6 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
         // A binary file stays unmatched whatever the searcher concluded from the lines before.
         loop.fileMatched = !loop.binary && searcher.IsFileMatched();
         manager.Flush();
-        linePool_.EndFile();
         stats.SetAllLinesRead(readAll && !searcher.IsStopped());
 
         if (hr == SEARCH_S_END_OF_INPUT && loop.noText && IsTextExtractor(*interpreter))

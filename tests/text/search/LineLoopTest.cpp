@@ -329,7 +329,8 @@ TEST(LineLoop, AFailedReadingIsEndedAtTheSearcherAndLeavesNoLines)
     Searcher searcher(u"foo");
     INTERNAL_LINELIST::CLineList list(kListLimit);
     Search(*script.text, script.path, searcher, 0, 0, kReadAll, list);
-    EXPECT_EQ(searcher.begins, static_cast<int>(searcher.lastLines.size()));
+    // No line was read of the failed opening: -1.
+    EXPECT_EQ(searcher.lastLines, (std::vector<int>{-1, 1})) << "the failed opening, then the default pass";
 }
 
 // An empty text is worth a word only when it came from a document format.
