@@ -332,7 +332,8 @@ TEST(TermPrefilter, FirstCandidateLooksNotFarPastItsAnswer)
     }
 }
 
-// A term that starts just before a window's end, and so ends past it, is found in the next window.
+// A term that starts just before a window's end, and so ends past it, is found in the next window:
+// by the pair tests of the terms as they are, and by the fold screen's tests of their other cases.
 TEST(TermPrefilter, FirstCandidateFindsATermAcrossAWindowsEnd)
 {
     using BOOLEANEXPRESSION::kFirstWindow;
@@ -340,6 +341,7 @@ TEST(TermPrefilter, FirstCandidateFindsATermAcrossAWindowsEnd)
     CTermPrefilter<CCharFuncA> filter;
     filter.Add(CStringA("abcdefgh"), 0);
     filter.Add(CStringA("zq"), 1);
+    const CFoldScreen<CCharFuncA> fold({CStringA("abcdefgh"), CStringA("zq")});
     for (const size_t end :
          {kFirstWindow, kFirstWindow * kWindowGrowth, kFirstWindow * kWindowGrowth * kWindowGrowth}) {
         for (size_t back = 1; back <= 8; ++back) {
@@ -347,6 +349,8 @@ TEST(TermPrefilter, FirstCandidateFindsATermAcrossAWindowsEnd)
             const size_t at = end - back;
             text.replace(at, 8, "abcdefgh");
             EXPECT_EQ(filter.FirstCandidate(std::string_view(text)), at) << end << " " << back;
+            text.replace(at, 8, "AbCdEfGh");
+            EXPECT_EQ(fold.FirstCandidate(std::string_view(text)), at) << end << " " << back << " folded";
         }
     }
 }
