@@ -35,23 +35,25 @@ bool CSearchLinePool::IsShort(const Slot& slot)
 
 void CSearchLinePool::Renew(Slot& at)
 {
-    at.handedOver = false;
-    if (IsFree(at))
-        return;
-    if (IsShort(at)) {
-        lent_.push_back(std::move(at));
-        if (lent_.size() > kMostLent)
+    if (!IsFree(at)) {
+        // The slot changes only once nothing can throw any more: memory that runs out leaves the line
+        // in its slot, still handed over, to be renewed at the slot's next refill.
+        Slot next;
+        // The oldest lent line may be free by now. One that grew long while lent is let go of.
+        if (!lent_.empty() && IsFree(lent_.front())) {
+            next = std::move(lent_.front());
             lent_.pop_front();
-    }
-    // The line just lent is still held; the oldest may be free by now. One that grew long while lent
-    // is let go of.
-    if (!lent_.empty() && IsFree(lent_.front())) {
-        Slot oldest = std::move(lent_.front());
-        lent_.pop_front();
-        if (IsShort(oldest)) {
-            at = std::move(oldest);
-            return;
+            if (!IsShort(next))
+                next = Slot{};
         }
+        if (!next.line)
+            next = MakeSlot();
+        if (IsShort(at)) {
+            lent_.push_back(std::move(at));
+            if (lent_.size() > kMostLent)
+                lent_.pop_front();
+        }
+        at = std::move(next);
     }
-    at = MakeSlot();
+    at.handedOver = false;
 }

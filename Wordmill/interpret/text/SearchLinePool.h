@@ -70,7 +70,7 @@ private:
     static bool IsFree(const Slot& slot);
     static bool IsShort(const Slot& slot);
     // After a hand-over: the line serves again when it is free, else it is lent and the slot gets the
-    // oldest free lent line or a new one.
+    // oldest free lent line or a new one. A throw leaves the slot as it was.
     void Renew(Slot& at);
 
     std::vector<Slot> slots_;

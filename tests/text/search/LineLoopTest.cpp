@@ -140,6 +140,63 @@ TEST(LineLoop, AFoundLineSomeoneKeepsIsNotRefilled)
     EXPECT_NE(takesEvery.keptLines[0], takesEvery.keptLines[1]);
 }
 
+// Memory that runs out wherever a reading is fails that reading alone: the lines the host kept of it
+// keep their numbers and texts while the next file is read, and the next file's lines are found.
+TEST(LineLoop, MemoryThatRunsOutLeavesTheKeptLinesKept)
+{
+    struct Around {
+        int before;
+        int after;
+    };
+    TestFolder folder;
+    const CStringW failing = folder.Write("failing.txt", "foo 1\nfoo 2\nfoo 3\nfoo 4\nfoo 5\n");
+    const CStringW next = folder.Write("next.txt", "x\nfoo y\nz\nw\nv\n");
+    const auto shown = [](const std::vector<std::shared_ptr<ISearchLine>>& lines) {
+        Lines texts;
+        for (const auto& line : lines) {
+            const auto wide = line->TextRecord().GetWideText().view();
+            texts.push_back(std::to_string(line->GetLineNumber()) + ":" + std::string(wide.begin(), wide.end()));
+        }
+        return texts;
+    };
+    for (const Around around : {Around{0, 0}, Around{1, 1}}) {
+        Options options(around.before, around.after);
+        // Fails the allocation after that many others, or none when negative: how many the reading made,
+        // and whether it failed.
+        const auto read = [&](CTextLibData& text, Searcher& searcher, long succeeding) {
+            INTERNAL_LINELIST::CLineList list(kListLimit);
+            std::shared_ptr<ISearchContentStats> stats;
+            test_support::AllocationCounter counter;
+            const test_support::AllocationFailure failure(succeeding);
+            text.SearchContents(&options, &searcher, nullptr, failing, kReadAll, &list, &stats);
+            return std::make_pair(counter.Count(), !stats || stats->HasErrorNotification());
+        };
+        long allocations = 0;
+        {
+            CTextLibData text(search_fakes::Config());
+            Searcher searcher(u"foo");
+            searcher.keepFound = true;
+            allocations = read(text, searcher, -1).first;
+        }
+        for (long succeeding = 0; succeeding < allocations; ++succeeding) {
+            SCOPED_TRACE(testing::Message() << "lines around " << around.before << "/" << around.after
+                                            << ", allocations before the failure " << succeeding);
+            CTextLibData text(search_fakes::Config());
+            Searcher searcher(u"foo");
+            searcher.keepFound = true;
+            if (!read(text, searcher, succeeding).second)
+                continue;
+            const Lines kept = shown(searcher.keptLines);
+            INTERNAL_LINELIST::CLineList found(kListLimit);
+            ASSERT_EQ(Search(text, next, searcher, around.before, around.after, kReadAll, found).shown,
+                      (around.before == 0 ? Lines{"2:foo y"} : Lines{"1-x", "2:foo y", "3-z"}));
+            const std::vector<std::shared_ptr<ISearchLine>> keptBefore(
+                searcher.keptLines.begin(), searcher.keptLines.begin() + static_cast<std::ptrdiff_t>(kept.size()));
+            ASSERT_EQ(shown(keptBefore), kept);
+        }
+    }
+}
+
 TEST(LineLoop, TheTextAndHitsAHostKeepsOfAFoundLineStayItsOwn)
 {
     TestFolder folder;
