@@ -38,13 +38,13 @@ public:
     // Empty narrow text in the ANSI code page.
     CStringX() = default;
     explicit CStringX(const CStringA& narrow) : narrow_(narrow) {}
-    explicit CStringX(const CStringW& wide) : wide_(wide), codePage_(kWideOnly) {}
+    explicit CStringX(const CStringW& wide) : wide_(wide), codePage_(kWideOnly), wideMade_(true) {}
 
     // The wide text; narrow text is converted with the record's code page the first time it is asked
     // for. Throws CCP_Exception (E_FAIL) when the narrow text cannot be converted.
     CStringW& GetWideText()
     {
-        if (codePage_ != kWideOnly && !narrow_.IsEmpty() && wide_.IsEmpty())
+        if (!wideMade_)
             ConvertNarrowText();
         return wide_;
     }
@@ -59,6 +59,7 @@ public:
         Refill(wide_.str(), text);
         narrow_.Empty();
         codePage_ = kWideOnly;
+        wideMade_ = true;
     }
     void SetWideText(const WCHAR* text, int length) { SetWideText(std::u16string_view(text, LengthOf(length))); }
     // The line becomes this narrow text in the ANSI code page; the wide form is made again when asked
@@ -66,8 +67,8 @@ public:
     void SetNarrowText(std::string_view text)
     {
         Refill(narrow_.str(), text);
-        wide_.Empty();
         codePage_ = kAnsiCodePage;
+        wideMade_ = false;
     }
     void SetNarrowText(const char* text, int length) { SetNarrowText(std::string_view(text, LengthOf(length))); }
     const CStringA& GetNarrowText() const { return narrow_; }
@@ -82,6 +83,8 @@ public:
     // Releases the spare capacity of both texts.
     void FreeExtra()
     {
+        if (!wideMade_)
+            wide_.Empty();
         narrow_.FreeExtra();
         wide_.FreeExtra();
     }
@@ -111,21 +114,31 @@ private:
         }
     }
 
-    // A narrow text of n bytes never gives more than n UTF-16 units, so one call converts it.
+    // A narrow text of n bytes never gives more than n UTF-16 units, so one call converts it. The wide
+    // buffer still holds the last line's form: only what this one needs beyond it is filled first.
     void ConvertNarrowText()
     {
         const int length = narrow_.GetLength();
         std::u16string& wide = wide_.str();
-        wide.resize(LengthOf(length));
+        if (length == 0) {
+            wide.clear();
+            wideMade_ = true;
+            return;
+        }
+        if (wide.size() < LengthOf(length))
+            wide.resize(LengthOf(length));
         const int written =
             MultiByteToWideChar(static_cast<UINT>(codePage_), 0, narrow_.GetString(), length, wide.data(), length);
         wide.resize(LengthOf(written));
         ThrowIfFailed(written > 0 ? S_OK : E_FAIL, u"Converting multi-byte to wide", __LINE__);
+        wideMade_ = true;
     }
 
     CStringA narrow_;
     CStringW wide_;
     int codePage_ = kAnsiCodePage;
+    // Whether wide_ is this text's wide form; until then it holds whatever an earlier text left.
+    bool wideMade_ = false;
 };
 
 namespace INTERNAL_IFC {

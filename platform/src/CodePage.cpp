@@ -298,7 +298,13 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, const char* text, int length
     Output<WCHAR> output(outLength ? out : nullptr, static_cast<size_t>(outLength));
     bool converted;
     size_t written = 0;
-    if (page->asciiTransparent && AsciiPrefixLength(bytes, units) == units) {
+    // ASCII text, the usual case, is widened in one pass where the output has room for it; a text
+    // that turns out not to be ASCII is converted again from its start by its page.
+    WCHAR* room = page->asciiTransparent ? output.Room(units) : nullptr;
+    if (room && WidenAsciiPrefix(bytes, units, room) == units) {
+        converted = true;
+        written = units;
+    } else if (page->asciiTransparent && !room && AsciiPrefixLength(bytes, units) == units) {
         converted = CopyAscii(bytes, units, output);
         written = output.written();
     } else if (page->kind == PageKind::Utf8) {

@@ -54,6 +54,43 @@ TEST(SearchLine, RefillingReplacesBothForms)
     EXPECT_EQ(small.GetWideText(), u"b") << "a short wide text set from its own memory is kept";
 }
 
+// The wide buffer keeps an earlier text's form between refills: each text gets its own, whatever came
+// before it, converted or not.
+TEST(SearchLine, WideFormFollowsEachRefill)
+{
+    struct Step {
+        std::string narrow;  // empty with wide set: the record becomes wide only
+        std::u16string wide;
+        bool askWide;
+    };
+    const std::string longAscii(40, 'a');
+    const Step steps[] = {
+        {longAscii, std::u16string(40, u'a'), true},
+        {"short", u"short", true},
+        {"", u"", true},
+        {"caf\xE9 au lait, caf\xE9 noir", u"caf\u00E9 au lait, caf\u00E9 noir", true},
+        {"skipped", u"", false},
+        {"0123456789abcdefXYZ", u"0123456789abcdefXYZ", true},
+        {"", u"\u65E5\u672C", true},
+        {"x", u"x", true},
+        {"", u"", true},
+    };
+    CStringX record;
+    for (const Step& step : steps) {
+        if (step.narrow.empty() && !step.wide.empty())
+            record.SetWideText(std::u16string_view(step.wide));
+        else
+            record.SetNarrowText(step.narrow);
+        if (!step.askWide)
+            continue;
+        EXPECT_EQ(record.GetWideText().str(), step.wide) << "after \"" << step.narrow << '"';
+        EXPECT_EQ(record.GetNarrowText().str(), step.narrow);
+    }
+    record.SetNarrowText(longAscii);
+    record.FreeExtra();
+    EXPECT_EQ(record.GetWideText().str(), std::u16string(40, u'a')) << "made after the spare room is gone";
+}
+
 TEST(SearchLine, WideLinesNeverConvert)
 {
     CSearchLine line(CStringW(u"wide"));

@@ -38,6 +38,10 @@ const RoundTrip kRoundTrips[] = {
     {850, "\x1A\x1C\x7F", u"\u001A\u001C\u007F"},
     {866, "\x1A\x1C\x7F\x80", u"\u001A\u001C\u007F\u0410"},
     {CP_UTF8, "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", u"\u00E9\u20AC\U0001F600"},
+    // ASCII widened in blocks, then a byte of the page's own past them
+    {1252, "0123456789abcdefghijklmnopqrstuv", u"0123456789abcdefghijklmnopqrstuv"},
+    {1252, "0123456789abcdefghij\xE9", u"0123456789abcdefghij\u00E9"},
+    {932, "0123456789abcdefghij\x82\xA0", u"0123456789abcdefghij\u3042"},
 };
 
 TEST(CodePage, ConvertsBothWaysAsWindows)
