@@ -27,19 +27,27 @@ struct BlockMarks {
     std::uint64_t lineFeeds = 0;  // a LF (a control character too)
 };
 
+// A block's marks as marking gives them, with the number of its LFs.
+struct MarkedBlock {
+    BlockMarks marks;
+    std::uint32_t lineFeedCount = 0;
+};
+
 namespace plain {
 
-inline BlockMarks MarkBlock(const char* block)
+inline MarkedBlock MarkBlock(const char* block)
 {
-    BlockMarks marks;
+    MarkedBlock marked;
     for (size_t i = 0; i < kMarkBlock; ++i) {
         const auto byte = static_cast<unsigned char>(block[i]);
         if (byte < kFirstNonControl && byte != kTabByte)
-            marks.controls |= std::uint64_t{1} << i;
-        if (byte == kLineFeedByte)
-            marks.lineFeeds |= std::uint64_t{1} << i;
+            marked.marks.controls |= std::uint64_t{1} << i;
+        if (byte == kLineFeedByte) {
+            marked.marks.lineFeeds |= std::uint64_t{1} << i;
+            ++marked.lineFeedCount;
+        }
     }
-    return marks;
+    return marked;
 }
 
 }  // namespace plain
@@ -47,28 +55,37 @@ inline BlockMarks MarkBlock(const char* block)
 #if defined(WORDMILL_TEXT_SCAN_SSE2)
 namespace sse2 {
 
-inline BlockMarks MarkBlock(const char* block)
+inline MarkedBlock MarkBlock(const char* block)
 {
     const __m128i lastControl = _mm_set1_epi8(static_cast<char>(kFirstNonControl - 1));
     const __m128i tab = _mm_set1_epi8(static_cast<char>(kTabByte));
     const __m128i lineFeed = _mm_set1_epi8(static_cast<char>(kLineFeedByte));
-    BlockMarks marks;
+    const __m128i zero = _mm_setzero_si128();
+    MarkedBlock marked;
+    // Each lane counts the LFs at its place in the four vectors (a compare is -1 where it holds).
+    __m128i feedsAt = zero;
+#pragma GCC unroll 4
     for (size_t i = 0; i < kMarkBlock; i += kBytes) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i));
         // Unsigned v <= 0x1F exactly when min(v, 0x1F) == v.
         const __m128i control =
             _mm_andnot_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v));
-        marks.controls |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(control))) << i;
-        marks.lineFeeds |=
-            static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeed)))) << i;
+        const __m128i feeds = _mm_cmpeq_epi8(v, lineFeed);
+        feedsAt = _mm_sub_epi8(feedsAt, feeds);
+        marked.marks.controls |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(control))) << i;
+        marked.marks.lineFeeds |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(feeds))) << i;
     }
-    return marks;
+    // The sums of the lanes' counts, one for each half.
+    const __m128i halves = _mm_sad_epu8(feedsAt, zero);
+    marked.lineFeedCount = static_cast<std::uint32_t>(_mm_cvtsi128_si32(halves)) +
+                           static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
+    return marked;
 }
 
 }  // namespace sse2
 #endif
 
-inline BlockMarks MarkBlock(const char* block)
+inline MarkedBlock MarkBlock(const char* block)
 {
     return fast::MarkBlock(block);
 }
@@ -94,21 +111,24 @@ public:
         // The longest run of whole blocks without a LF: a line of the stretch is shorter than it
         // and two blocks more.
         size_t run = 0;
-        longestRunWithoutLf_ = 0;
+        size_t longest = 0;
+        // The running count stays in a register: through the vector each block would wait for the
+        // store of the one before.
+        std::uint32_t feeds = 0;
         for (size_t block = 0; block < whole; ++block) {
-            marks_[block] = TEXTSCAN::MarkBlock(text + block * TEXTSCAN::kMarkBlock);
-            run = marks_[block].lineFeeds == 0 ? run + 1 : 0;
-            longestRunWithoutLf_ = std::max(longestRunWithoutLf_, run);
-            Count(block);
+            const TEXTSCAN::MarkedBlock marked = TEXTSCAN::MarkBlock(text + block * TEXTSCAN::kMarkBlock);
+            run = marked.marks.lineFeeds == 0 ? run + 1 : 0;
+            longest = std::max(longest, run);
+            Note(block, marked, feeds);
         }
+        longestRunWithoutLf_ = longest;
         if (whole < blocks) {
             // The last block is short: it is read from a copy padded with blanks, so that nothing past
             // the text is read or marked.
             char padded[TEXTSCAN::kMarkBlock];
             std::memset(padded, ' ', sizeof padded);
             std::memcpy(padded, text + whole * TEXTSCAN::kMarkBlock, size - whole * TEXTSCAN::kMarkBlock);
-            marks_[whole] = TEXTSCAN::MarkBlock(padded);
-            Count(whole);
+            Note(whole, TEXTSCAN::MarkBlock(padded), feeds);
         }
     }
 
@@ -228,12 +248,17 @@ public:
     }
 
 private:
-    // Counts the LFs of a block just marked, and notes it when it holds another control character.
-    void Count(size_t block)
+    // Keeps a block's marks and feeds, the LFs up to its end, and notes the block when it holds
+    // another control character.
+    void Note(size_t block, const TEXTSCAN::MarkedBlock& marked, std::uint32_t& feeds)
     {
-        const TEXTSCAN::BlockMarks& marks = marks_[block];
-        feedsBefore_[block + 1] = feedsBefore_[block] + static_cast<std::uint32_t>(BitCount(marks.lineFeeds));
-        if ((marks.controls & ~marks.lineFeeds) != 0)
+        // Field by field: a copy of the whole pair would be read back from the stack in one piece,
+        // which waits for both halves' stores.
+        marks_[block].controls = marked.marks.controls;
+        marks_[block].lineFeeds = marked.marks.lineFeeds;
+        feeds += marked.lineFeedCount;
+        feedsBefore_[block + 1] = feeds;
+        if ((marked.marks.controls & ~marked.marks.lineFeeds) != 0)
             otherBlocks_.push_back(static_cast<std::uint32_t>(block));
     }
 

@@ -117,6 +117,8 @@ TEST(TextScan, ControlMarksAgreeWithPlainLoop)
 {
     std::mt19937 random(6);
     const std::vector<char> rare = {'\0', '\t', '\n', '\r', '\x1f', ' ', '\x7f', '\x80', '\x9f', '\xff'};
+    const std::string feeds(TEXTSCAN::kMarkBlock, '\n');
+    ASSERT_EQ(TEXTSCAN::MarkBlock(feeds.data()).lineFeedCount, TEXTSCAN::kMarkBlock) << "a block of LFs alone";
     CControlMarks marks;
     for (int round = 0; round < 100; ++round) {
         const size_t size = round % 3 == 0 ? 4 * TEXTSCAN::kMarkBlock : 1 + static_cast<size_t>(random() % 300);
@@ -124,8 +126,12 @@ TEST(TextScan, ControlMarksAgreeWithPlainLoop)
         for (size_t block = 0; block + TEXTSCAN::kMarkBlock <= size; block += TEXTSCAN::kMarkBlock) {
             const auto fast = TEXTSCAN::MarkBlock(bytes.data() + block);
             const auto plain = TEXTSCAN::plain::MarkBlock(bytes.data() + block);
-            ASSERT_EQ(fast.controls, plain.controls);
-            ASSERT_EQ(fast.lineFeeds, plain.lineFeeds);
+            ASSERT_EQ(fast.marks.controls, plain.marks.controls);
+            ASSERT_EQ(fast.marks.lineFeeds, plain.marks.lineFeeds);
+            ASSERT_EQ(fast.lineFeedCount, plain.lineFeedCount);
+            ASSERT_EQ(plain.lineFeedCount,
+                      std::count(bytes.begin() + static_cast<std::ptrdiff_t>(block),
+                                 bytes.begin() + static_cast<std::ptrdiff_t>(block + TEXTSCAN::kMarkBlock), '\n'));
         }
         const auto plainNext = [&](size_t from) {
             size_t i = std::min(from, size);
