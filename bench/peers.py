@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The wordmill command against the fastest search tools, on real corpora.
 
-Each case runs ours and the peer in turn, one after the other, several rounds; a round's ratio is our
-wall time over the peer's, and the median of the rounds is printed, with our peak memory. Before the
-timing, the two outputs are compared where the tools mean the same, and a mismatch is shown loudly.
+Each case runs ours and the peer in turn, the two taking turns to go first, several rounds; a round's
+ratio is our wall time over the peer's, and the median of the rounds is printed, with our peak memory.
+Before the timing, the two outputs are compared where the tools mean the same, and a mismatch is
+shown loudly.
 
     peers.py WORDMILL [--rounds N] [--only SUBSTRING] [--limits]
 
@@ -37,7 +38,11 @@ OR_STEP = 50
 BIG_REPEATS = 100  # en this many times: about 4 GB
 ONE_LINE_REPEATS = 25  # en as one line this many times: about 1 GB
 LINEAR_FACTOR = 4
-GROWTH_ROUNDS = 7
+GROWTH_ROUNDS = 11
+# A linear kind measures just under LINEAR_FACTOR (its fixed costs do not grow), and one run's CPU time
+# moves by a few per cent on a shared machine: growth within this share above the factor is noise, a
+# kind that grows faster than the file shows far beyond it.
+GROWTH_NOISE = 0.05
 LIST_SIZES = (100, 10000)
 MADE_UP_PREFIX = "zqj"
 MADE_UP_LETTERS = 4
@@ -258,9 +263,15 @@ def measure(case, rounds, outputs):
     mismatch = compare(case, ours_out, peer_out)
     with open(ours_out, "rb") as found:
         case.found = found.read().count(b"\n")
-    for _ in range(rounds):
-        mine = run(case.ours, case.cwd, ours_out)
-        theirs = run(case.theirs, case.cwd, peer_out)
+    # The first run of a pair is the slower on a machine whose processors doze between runs (ours by
+    # about a tenth of its time when it always went first): the two sides take turns going first.
+    for i in range(rounds):
+        if i % 2 == 0:
+            mine = run(case.ours, case.cwd, ours_out)
+            theirs = run(case.theirs, case.cwd, peer_out)
+        else:
+            theirs = run(case.theirs, case.cwd, peer_out)
+            mine = run(case.ours, case.cwd, ours_out)
         ratios.append(mine.seconds / theirs.seconds)
         peaks.append(mine.peak_kib)
         ours_times.append(mine.seconds)
@@ -337,9 +348,10 @@ def limits(wordmill, corpora, rounds, outputs):
             for times_of, path in sizes if i % 2 == 0 else reversed(sizes):
                 times_of.append(run(ours + arguments + [path], home, out).cpu_seconds)
         growth = statistics.median(m / o for o, m in zip(one, many))
-        missed = "" if growth <= LINEAR_FACTOR else ": MISSED"
+        missed = "" if growth <= LINEAR_FACTOR * (1 + GROWTH_NOISE) else ": MISSED"
         print(f"| {LINEAR_FACTOR}x the size, {kind} | {growth:.2f}x the CPU time ({statistics.median(one):.3f} s, "
-              f"{statistics.median(many):.3f} s) | at most {LINEAR_FACTOR}x{missed} |", flush=True)
+              f"{statistics.median(many):.3f} s) | {LINEAR_FACTOR}x, give or take {GROWTH_NOISE:.0%}{missed} |",
+              flush=True)
 
     # The same 100 words, then made-up words that occur nowhere in en: every list finds the same lines,
     # so that the times differ only by what the terms cost.
