@@ -39,6 +39,27 @@ public:
     CStringX() = default;
     explicit CStringX(const CStringA& narrow) : narrow_(narrow) {}
     explicit CStringX(const CStringW& wide) : wide_(wide), codePage_(kWideOnly), wideMade_(true) {}
+    // A copy takes the wide form only when it is this text's: what an earlier text left is not copied.
+    CStringX(const CStringX& other)
+        : narrow_(other.narrow_),
+          wide_(other.wideMade_ ? other.wide_ : CStringW()),
+          codePage_(other.codePage_),
+          wideMade_(other.wideMade_)
+    {
+    }
+    CStringX& operator=(const CStringX& other)
+    {
+        if (this != &other) {
+            narrow_ = other.narrow_;
+            if (other.wideMade_)
+                wide_ = other.wide_;
+            codePage_ = other.codePage_;
+            wideMade_ = other.wideMade_;
+        }
+        return *this;
+    }
+    CStringX(CStringX&&) noexcept = default;
+    CStringX& operator=(CStringX&&) noexcept = default;
 
     // The wide text; narrow text is converted with the record's code page the first time it is asked
     // for. Throws CCP_Exception (E_FAIL) when the narrow text cannot be converted.

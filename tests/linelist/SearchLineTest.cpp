@@ -89,6 +89,17 @@ TEST(SearchLine, WideFormFollowsEachRefill)
     record.SetNarrowText(longAscii);
     record.FreeExtra();
     EXPECT_EQ(record.GetWideText().str(), std::u16string(40, u'a')) << "made after the spare room is gone";
+
+    // A copy takes no earlier text's wide form along.
+    record.SetNarrowText("x");
+    CStringX copy(record);
+    EXPECT_EQ(copy.ReservedBytes(), CStringX(CStringA("x")).ReservedBytes());
+    CStringX assigned;
+    assigned = record;
+    EXPECT_EQ(assigned.GetWideText().str(), u"x");
+    EXPECT_EQ(copy.GetWideText().str(), u"x");
+    record.GetWideText();
+    EXPECT_EQ(CStringX(record).GetWideText().str(), u"x") << "a wide form made is copied";
 }
 
 TEST(SearchLine, WideLinesNeverConvert)
