@@ -38,7 +38,7 @@ OR_STEP = 50
 BIG_REPEATS = 100  # en this many times: about 4 GB
 ONE_LINE_REPEATS = 25  # en as one line this many times: about 1 GB
 LINEAR_FACTOR = 4
-GROWTH_ROUNDS = 11
+GROWTH_ROUNDS = 12
 # A linear kind measures just under LINEAR_FACTOR (its fixed costs do not grow), and one run's CPU time
 # moves by a few per cent on a shared machine: growth within this share above the factor is noise, a
 # kind that grows faster than the file shows far beyond it.
@@ -253,6 +253,12 @@ def cases(wordmill, corpora):
     ]
 
 
+def even(rounds):
+    """Rounds up to an even number, so that each order of a pair is run as often: with an odd number the
+    median falls among the rounds of the order run once more, whose first run is the slower."""
+    return rounds + rounds % 2
+
+
 def measure(case, rounds, outputs):
     ours_out = os.path.join(outputs, "ours.txt")
     peer_out = os.path.join(outputs, "peer.txt")
@@ -391,20 +397,21 @@ def limits(wordmill, corpora, rounds, outputs):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("wordmill")
-    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--rounds", type=int, default=6, help="made even")
     parser.add_argument("--only", default="")
     parser.add_argument("--limits", action="store_true", help="also the memory, start-up and growth limits")
     args = parser.parse_args()
     wordmill = os.path.abspath(args.wordmill)
+    rounds = even(args.rounds)
     corpora = Corpora(cache_folder())
     # Each run writes its outputs to a folder of its own, so that two runs at once do not mix them.
     with tempfile.TemporaryDirectory(prefix="out-", dir=corpora.root) as outputs:
-        print(f"{os.cpu_count()} cores; median of {args.rounds} rounds; {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}")
+        print(f"{os.cpu_count()} cores; median of {rounds} rounds; {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}")
         print("| case | peer | bar | reached | ratio | | ours / peer, s | our peak, MiB | lines found | output |")
         print("|---|---|---|---|---|---|---|---|---|---|", flush=True)
-        main_table(wordmill, corpora, args.rounds, args.only, outputs)
+        main_table(wordmill, corpora, rounds, args.only, outputs)
         if args.limits:
-            limits(wordmill, corpora, args.rounds, outputs)
+            limits(wordmill, corpora, rounds, outputs)
 
 
 if __name__ == "__main__":
