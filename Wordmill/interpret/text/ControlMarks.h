@@ -248,8 +248,8 @@ public:
     }
 
 private:
-    // Keeps a block's marks and feeds, the LFs up to its end, and notes the block when it holds
-    // another control character.
+    // Keeps a block's marks and the count of LFs up to its end (feeds, the running count, takes the
+    // block's own), and notes the block when it holds another control character.
     void Note(size_t block, const TEXTSCAN::MarkedBlock& marked, std::uint32_t& feeds)
     {
         // Field by field: a copy of the whole pair would be read back from the stack in one piece,

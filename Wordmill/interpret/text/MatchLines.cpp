@@ -61,19 +61,19 @@ struct CLineLoop {
     bool goOn = true;
 };
 
-// Lets go of the pool's lent lines when a reading leaves, and ends the searcher's file when it leaves
-// by a throw. A failure of the searcher's own EndFile then gives way to the one that ended the
-// reading.
-struct CEndFileOnFailure {
+// The end of a reading, however it leaves: the pool lets go of its lent lines, and the searcher's file
+// is ended unless the reading ended it itself. A failure of the searcher's own EndFile then gives way
+// to the one that ended the reading.
+struct CReadingEnd {
     IContentSearcher& searcher;
     CSearchLinePool& pool;
     const int& lastNumber;
-    bool ended = false;
+    bool searcherEnded = false;
 
-    ~CEndFileOnFailure()
+    ~CReadingEnd()
     {
         pool.EndFile();
-        if (ended)
+        if (searcherEnded)
             return;
         try {
             searcher.EndFile(lastNumber);
@@ -128,7 +128,7 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
         // A reading that fails is still ended at the searcher, once the line manager has let go of
         // its lines: nothing the searcher holds of it (a whole-file expression's window) is taken
         // into the next reading, and no line it decides then reaches the list.
-        CEndFileOnFailure endOnFailure{searcher, linePool_, loop.previousNumber};
+        CReadingEnd readingEnd{searcher, linePool_, loop.previousNumber};
         const CInterpreterUse use(*interpreter);
         WM_THROW_IF_FAILED(interpreter->Open(path), u"Opening file with data interpreter");
         // Null when the check is off, also over a reader that cannot support it.
@@ -260,7 +260,7 @@ HRESULT CTextLibData::MatchLines(ISearchContentOptions& options, IContentSearche
             linePool_.HandOver(loop.slot);
         }
 
-        endOnFailure.ended = true;
+        readingEnd.searcherEnded = true;
         searcher.EndFile(loop.previousNumber);
         // A binary file stays unmatched whatever the searcher concluded from the lines before.
         loop.fileMatched = !loop.binary && searcher.IsFileMatched();
